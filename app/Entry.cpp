@@ -6,7 +6,7 @@
 #include "app/Unit2.h"
 #include "app/Unit3.h"
 
-#include "platform/midi/SynthEngine.h"
+#include "platform/mididevices/SynthEngine.h"
 #include "platform/ui/Forms.h"
 
 #include <cstdlib>

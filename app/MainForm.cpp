@@ -4,8 +4,8 @@
 #include "app/MidiKeys.h"
 #include "app/Trainer.h"
 #include "app/Unit2.h"
-#include "midi/MidiIn.h"
-#include "platform/midi/MidiDevice.h"
+#include "midiport/MidiIn.h"
+#include "platform/mididevices/MidiDevice.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/TextFile.h"
 

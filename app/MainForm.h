@@ -5,13 +5,13 @@
 // the answer indicators and the status line; the notes exercise lives here
 // and the intervals exercise starts here.
 
-#include "controls/flat/TFlatComboBoxUnit.h"
-#include "controls/flat/TFlatMemoUnit.h"
-#include "controls/flat/TFlatSpinEditUnit.h"
-#include "controls/flat/TFlatPanelUnit.h"
-#include "controls/flat/TFlatSpeedButtonUnit.h"
+#include "controls/flat/FlatComboBox.h"
+#include "controls/flat/FlatMemo.h"
+#include "controls/flat/FlatSpinEdit.h"
+#include "controls/flat/FlatPanel.h"
+#include "controls/flat/FlatSpeedButton.h"
 #include "controls/shaped/fcShapeBtn.h"
-#include "midi/MidiOut.h"
+#include "midiport/MidiOut.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 

@@ -3,7 +3,7 @@
 // The interval dialog: it plays the pair of the question before it shows,
 // plays it again on request, and judges the distance the user answers.
 
-#include "controls/flat/TFlatSpeedButtonUnit.h"
+#include "controls/flat/FlatSpeedButton.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 

@@ -5,7 +5,7 @@
 #include "bench/BenchUtil.h"
 
 #include "app/MainForm.h"
-#include "midi/MidiOutTesting.h"
+#include "midiport/MidiOutTesting.h"
 #include "platform/runtime/Clock.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 // flat panels, and every flat button lays out and frames itself on each paint.
 #include "bench/BenchUtil.h"
 
-#include "controls/flat/FlatUtilitys.h"
-#include "controls/flat/TFlatPanelUnit.h"
+#include "controls/flat/FlatUtilities.h"
+#include "controls/flat/FlatPanel.h"
 
 #include "platform/ui/Forms.h"
 

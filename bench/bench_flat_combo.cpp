@@ -2,7 +2,7 @@
 // change, arrow key and drop of its list.
 #include "bench/BenchUtil.h"
 
-#include "controls/flat/TFlatComboBoxUnit.h"
+#include "controls/flat/FlatComboBox.h"
 #include "tests/controls/flat/FlatComboFixtures.h"
 
 #include "platform/graphics/Bitmap.h"

@@ -3,8 +3,8 @@
 // edit's arrows.
 #include "bench/BenchUtil.h"
 
-#include "controls/flat/TFlatMemoUnit.h"
-#include "controls/flat/TFlatSpinEditUnit.h"
+#include "controls/flat/FlatMemo.h"
+#include "controls/flat/FlatSpinEdit.h"
 
 #include "platform/ui/Forms.h"
 

@@ -3,9 +3,9 @@
 // how long opening the synthesizer takes and how much memory it needs.
 #include "bench/BenchUtil.h"
 
-#include "midi/MidiOut.h"
-#include "platform/midi/SynthEngine.h"
-#include "platform/midi/WavDevice.h"
+#include "midiport/MidiOut.h"
+#include "platform/mididevices/SynthEngine.h"
+#include "platform/mididevices/WavDevice.h"
 
 #include <algorithm>
 #include <chrono>

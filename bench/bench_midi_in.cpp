@@ -5,8 +5,8 @@
 // starts a private one with the dummy driver and runs this.
 
 #include "app/MainForm.h"
-#include "midi/MidiIn.h"
-#include "midi/MidiOutTesting.h"
+#include "midiport/MidiIn.h"
+#include "midiport/MidiOutTesting.h"
 
 #include <RtMidi.h>
 

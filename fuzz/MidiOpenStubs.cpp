@@ -2,7 +2,7 @@
 // needs neither FluidSynth nor RtMidi. Parsing never opens one: reaching
 // these is a fault.
 
-#include "platform/midi/MidiDevice.h"
+#include "platform/mididevices/MidiDevice.h"
 
 #include <cstdlib>
 

@@ -3,7 +3,7 @@
 // The first four bytes also go through ShortMessageLength.
 
 #include "fuzz/FuzzCheck.h"
-#include "platform/midi/MidiDevice.h"
+#include "platform/mididevices/MidiDevice.h"
 
 #include <cctype>
 #include <cstddef>

@@ -3,7 +3,7 @@
 // well-formed preset data that a second cut leaves as it is.
 
 #include "fuzz/FuzzCheck.h"
-#include "platform/midi/SoundFontPresets.h"
+#include "platform/mididevices/SoundFontPresets.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "controls/flat/FlatAccessible.h"
 
-#include "controls/flat/TFlatSpeedButtonUnit.h"
-#include "controls/flat/TFlatSpinButtonUnit.h"
-#include "controls/flat/TFlatSpinEditUnit.h"
+#include "controls/flat/FlatSpeedButton.h"
+#include "controls/flat/FlatSpinButton.h"
+#include "controls/flat/FlatSpinEdit.h"
 #include "platform/ui/Accessible.h"
 
 #include <QPointer>

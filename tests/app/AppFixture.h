@@ -7,7 +7,7 @@
 
 #include "app/MainForm.h"
 #include "app/Unit2.h"
-#include "midi/MidiOutTesting.h"
+#include "midiport/MidiOutTesting.h"
 #include "platform/runtime/Clock.h"
 
 #include <QCoreApplication>

@@ -2,9 +2,9 @@
 // the MIDI output and inputs while the program runs.
 
 #include "app/MidiKeys.h"
-#include "midi/MidiIn.h"
+#include "midiport/MidiIn.h"
 #include "tests/app/AppFixture.h"
-#include "tests/midi/FakeMidiPorts.h"
+#include "tests/midiport/FakeMidiPorts.h"
 
 #include <QActionGroup>
 #include <QMenu>

@@ -1,7 +1,7 @@
 #include "tools/gallery/Gallery.h"
 
-#include "controls/flat/FlatUtilitys.h"
-#include "controls/flat/TFlatPanelUnit.h"
+#include "controls/flat/FlatUtilities.h"
+#include "controls/flat/FlatPanel.h"
 
 #include <QPainter>
 

@@ -2,7 +2,7 @@
 
 #include "tests/controls/flat/FlatButtonFixtures.h"
 
-#include "controls/flat/TFlatSpeedButtonUnit.h"
+#include "controls/flat/FlatSpeedButton.h"
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/ui/StdCtrls.h"

@@ -1,6 +1,6 @@
 #include "tools/gallery/Gallery.h"
 
-#include "controls/flat/TFlatComboBoxUnit.h"
+#include "controls/flat/FlatComboBox.h"
 #include "tests/controls/flat/FlatComboFixtures.h"
 
 #include "platform/graphics/Bitmap.h"

@@ -4,8 +4,8 @@
 
 #include "tools/gallery/Gallery.h"
 
-#include "controls/flat/TFlatMemoUnit.h"
-#include "controls/flat/TFlatSpinEditUnit.h"
+#include "controls/flat/FlatMemo.h"
+#include "controls/flat/FlatSpinEdit.h"
 
 #include "platform/ui/Forms.h"
 

@@ -4,7 +4,7 @@
 // says, the application is active unless told otherwise, and timers tick
 // only when the test advances the fake time.
 
-#include "controls/flat/TFlatSpeedButtonUnit.h"
+#include "controls/flat/FlatSpeedButton.h"
 
 #include <QGuiApplication>
 

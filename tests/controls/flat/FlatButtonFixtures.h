@@ -4,7 +4,7 @@
 // configured the way the layouts configure them; shared by the tests, the
 // gallery and the benchmark.
 
-#include "controls/flat/TFlatSpeedButtonUnit.h"
+#include "controls/flat/FlatSpeedButton.h"
 
 #include "platform/graphics/Font.h"
 

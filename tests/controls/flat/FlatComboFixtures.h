@@ -3,7 +3,7 @@
 // The main window's exercise selector, configured the way its layout does;
 // shared by the gallery and the benchmark.
 
-#include "controls/flat/TFlatComboBoxUnit.h"
+#include "controls/flat/FlatComboBox.h"
 
 #include "platform/graphics/Font.h"
 

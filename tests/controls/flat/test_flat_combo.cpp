@@ -1,7 +1,7 @@
 // The flat combo box's skin: frame, arrow button (down, up while dropped,
 // etched when disabled), the focused highlight running into the selection
 // edge, the font reset and the derived colours.
-#include "controls/flat/TFlatComboBoxUnit.h"
+#include "controls/flat/FlatComboBox.h"
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/ui/Forms.h"

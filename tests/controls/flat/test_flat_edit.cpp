@@ -1,7 +1,7 @@
 // The flat edit and memo: frame looks, the hot rules, the colour setters and
 // the height that follows the font.
-#include "controls/flat/TFlatEditUnit.h"
-#include "controls/flat/TFlatMemoUnit.h"
+#include "controls/flat/FlatEdit.h"
+#include "controls/flat/FlatMemo.h"
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"

@@ -1,4 +1,4 @@
-#include "controls/flat/FlatUtilitys.h"
+#include "controls/flat/FlatUtilities.h"
 
 #include <gtest/gtest.h>
 

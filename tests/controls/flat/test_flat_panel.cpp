@@ -1,4 +1,4 @@
-#include "controls/flat/TFlatPanelUnit.h"
+#include "controls/flat/FlatPanel.h"
 
 #include "platform/graphics/Bitmap.h"
 

@@ -1,7 +1,7 @@
 // The spin button's arrows on a shown form: their geometry and glyphs, the
 // repeat while held on fake time, no step while dragged off, and the end of
 // the repeat whenever the pointer is taken away.
-#include "controls/flat/TFlatSpinButtonUnit.h"
+#include "controls/flat/FlatSpinButton.h"
 
 #include "tests/controls/flat/FakeFlatDesktop.h"
 #include "tests/controls/flat/PixelArt.h"

@@ -1,6 +1,6 @@
 // The flat spin edit: geometry, reading and limiting the value, keys,
 // refused input and its beep.
-#include "controls/flat/TFlatSpinEditUnit.h"
+#include "controls/flat/FlatSpinEdit.h"
 
 #include "platform/ui/Forms.h"
 
