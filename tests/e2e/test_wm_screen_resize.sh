@@ -15,17 +15,15 @@ full=$(screen_size)
 # resize_screen WxH: switches the output to that mode (made first if the
 # server lacks it) and waits until the screen has the size.
 resize_screen() {
-  local w=${1%x*} h=${1#*x} deadline=$((SECONDS + 30))
+  local w=${1%x*} h=${1#*x}
   if ! xrandr | grep -q "^ *$1 "; then
     xrandr --newmode "$1" 60 "$w" $((w + 8)) $((w + 16)) $((w + 24)) "$h" $((h + 1)) $((h + 2)) $((h + 3))
     xrandr --addmode "$output" "$1"
   fi
   xrandr --output "$output" --mode "$1"
-  until [ "$(screen_size)" = "$1" ]; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "the screen is $(screen_size), not $1"
-    sleep 0.05
-  done
+  wait_until --now screen_size "a $1 screen" 60 screen_is "$1"
 }
+screen_is() { [ "$(screen_size)" = "$1" ]; }
 
 xdotool key Down
 click_in "$main" 280 20

@@ -57,11 +57,7 @@ fi
 kill -0 "$pid" 2>/dev/null || fail "the program has ended"
 focus "$main"
 click_in "$main" 628 20
-deadline=$((SECONDS + 60))
-while kill -0 "$pid" 2>/dev/null && ! grep -q '^[^ ]* [^ ]* Z' "/proc/$pid/stat" 2>/dev/null; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "the program did not end on X"
-  sleep 0.05
-done
+wait_until "the program to end on X" 60 ended "$pid"
 exit_status=0
 wait "$pid" || exit_status=$?
 [ "$exit_status" = 0 ] || { show_output; fail "exit code $exit_status after X"; }
