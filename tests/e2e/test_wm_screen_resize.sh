@@ -8,7 +8,10 @@ start_ladoton
 main=$(wait_for_sized_window 657 523)
 activate "$main"
 
-output=$(xrandr | awk '$2 == "connected" {print $1; exit}')
+# A reader that stops at the first match breaks xrandr's pipe, which fails
+# the script under pipefail: awk reads to the end, grep reads a process
+# substitution.
+output=$(xrandr | awk '$2 == "connected" && !found++ {print $1}')
 [ -n "$output" ] || fail "no RandR output on the display"
 screen_size() { xdpyinfo | awk '/dimensions:/ {print $2}'; }
 full=$(screen_size)
@@ -16,7 +19,7 @@ full=$(screen_size)
 # server lacks it) and waits until the screen has the size.
 resize_screen() {
   local w=${1%x*} h=${1#*x}
-  if ! xrandr | grep -q "^ *$1 "; then
+  if ! grep -q "^ *$1 " <(xrandr); then
     xrandr --newmode "$1" 60 "$w" $((w + 8)) $((w + 16)) $((w + 24)) "$h" $((h + 1)) $((h + 2)) $((h + 3))
     xrandr --addmode "$output" "$1"
   fi

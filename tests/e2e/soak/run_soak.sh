@@ -46,7 +46,7 @@ read -r first last samples < <(awk '$1 == "rss" { if (!n++) f = $3; l = $3 } END
 growth=$((last - first))
 echo "RSS: $samples samples, first $first kB, last $last kB, growth $growth kB"
 if [ -n "${SOAK_RSS_LIMIT_KB:-}" ]; then
-  if ldd "$LADOTON_BIN" | grep -q libasan; then
+  if grep -q libasan <(ldd "$LADOTON_BIN"); then
     echo "RSS not judged: a sanitizer build keeps freed memory in quarantine"
   elif [ "$samples" -ge 2 ]; then
     [ "$growth" -lt "$SOAK_RSS_LIMIT_KB" ] || fail "resident memory grew by $growth kB (limit $SOAK_RSS_LIMIT_KB kB)"
