@@ -30,14 +30,17 @@ stop_midi_world() {
 
 # start_jack: the server under a name of its own, so a desktop's own server
 # never meets the tests; root may not reserve the sound card. The name is
-# fixed: JACK keeps a small table of server names that only the same name
-# reclaims after a server that did not end cleanly (the end-to-end tests run
-# one at a time).
+# fixed for the build under test: JACK keeps a small table of server names
+# that only the same name reclaims after a server that did not end cleanly,
+# and the end-to-end tests of one build run one at a time. Runs of other
+# builds (other checkouts testing at the same time) take other names, so
+# none of them takes the other's server for a stale one and ends it.
 start_jack() {
   work=${work:-$(mktemp -d)}
   trap stop_midi_world EXIT
   export JACK_NO_AUDIO_RESERVATION=1
-  export JACK_DEFAULT_SERVER="ladoton-e2e"
+  JACK_DEFAULT_SERVER="ladoton-e2e-$(cksum <<<"$LADOTON_BIN" | cut -d' ' -f1)"
+  export JACK_DEFAULT_SERVER
   # A run that was killed (a test timeout) cannot have stopped its server:
   # that one is ours to end, or the name stays taken.
   local pidfile="${TMPDIR:-/tmp}/$JACK_DEFAULT_SERVER.jackd.pid" old
