@@ -18,14 +18,14 @@ boxes_besides_main() { visible_windows | grep -vx "$main" || true; }
 focus "$main"
 xdotool key Down
 xdotool type z
-deadline=$((SECONDS + 60))
-until [ "$(wc -l <"$midi")" -ge 1 ]; do
+# z_sounded: z is in the MIDI log; a box instead fails at once.
+z_sounded() {
+  local box
   box=$(boxes_besides_main | head -n1)
   [ -z "$box" ] || fail "a box '$(xdotool getwindowname "$box")' came up on the switch to the intervals"
-  program_gone && fail "the program ended"
-  [ "$SECONDS" -lt "$deadline" ] || fail "z did not sound within 60 s"
-  sleep 0.05
-done
+  has_lines "$midi" 1
+}
+wait_until "z to sound" 60 z_sounded
 [ "$(note_at 1)" = 48 ] || fail "z played $(note_at 1)"
 [ -z "$(boxes_besides_main)" ] || fail "a box came up"
 echo "started as $LADOTON_BIN with both instruction files"

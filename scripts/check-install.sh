@@ -21,6 +21,7 @@ app=ladoton                   # the command, the desktop entry, the icon
 component=org.example.ladoton # the AppStream component
 sizes=(16 24 32 48 64 128 256)
 
+source "$root/tests/e2e/lib.sh"
 work=$(mktemp -d)
 ours_installed=0
 cleanup() {
@@ -28,7 +29,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 step() { echo "--- $*"; }
 
 # start_check PROGRAM: the program starts on a private display with its
@@ -124,22 +124,21 @@ while read -r p; do
   case $p in */) [ -d "$p" ] || echo "${p%/}" >>"$work/new-dirs" ;; esac
 done <"$work/listed"
 
-# dpkg_run ARGS...: dpkg, waiting while another package tool holds its lock.
+# dpkg_run ARGS...: dpkg, tried again while another package tool holds its
+# lock; any other failure fails the check.
 dpkg_run() {
-  local deadline=$((SECONDS + 120))
-  until dpkg "$@" >"$work/dpkg.log" 2>&1; do
-    if grep -q "lock" "$work/dpkg.log" && [ "$SECONDS" -lt "$deadline" ]; then
-      sleep 1
-      continue
-    fi
-    cat "$work/dpkg.log" >&2
-    return 1
-  done
+  wait_until --every 1 --show "$work/dpkg.log" "dpkg's lock" 120 dpkg_once "$@"
+}
+dpkg_once() {
+  dpkg "$@" >"$work/dpkg.log" 2>&1 && return 0
+  grep -q "lock" "$work/dpkg.log" && return 1
+  cat "$work/dpkg.log" >&2
+  fail "dpkg $* failed"
 }
 
 step "dpkg -i"
 ours_installed=1
-dpkg_run -i "$deb" || fail "dpkg -i failed"
+dpkg_run -i "$deb"
 [ "$(dpkg-query -W -f='${Status}' "$app")" = "install ok installed" ] || fail "the package is not installed"
 # /usr/bin first: a copy installed by hand under /usr/local is not the package.
 path_app=$(PATH=/usr/bin:$PATH command -v "$app" || echo nothing)
@@ -147,11 +146,11 @@ path_app=$(PATH=/usr/bin:$PATH command -v "$app" || echo nothing)
 PATH=/usr/bin:$PATH start_check "$app"
 
 step "dpkg -r and --purge"
-dpkg_run -r "$app" || fail "dpkg -r failed"
+dpkg_run -r "$app"
 while read -r p; do
   case $p in */) ;; *) [ ! -e "$p" ] && [ ! -L "$p" ] || fail "$p is left after dpkg -r" ;; esac
 done <"$work/listed"
-dpkg_run --purge "$app" || fail "dpkg --purge failed"
+dpkg_run --purge "$app"
 ours_installed=0
 status=$(dpkg-query -W -f='${Status}' "$app" 2>/dev/null || true)
 [ -z "$status" ] || [ "$status" = "unknown ok not-installed" ] || fail "after the purge the package is '$status'"

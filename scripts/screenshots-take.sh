@@ -13,20 +13,23 @@ grab() {
   return 1
 }
 
+# grab_settled WINDOW: grabs into $work/b.png; true when the grab before
+# ($work/a.png) was the same picture.
+grab_settled() {
+  grab "$1" "$work/b.png" || return 1
+  [ -f "$work/a.png" ] && cmp -s "$work/a.png" "$work/b.png" && return 0
+  mv "$work/b.png" "$work/a.png"
+  return 1
+}
+
 # shoot WINDOW NAME: grabs the window's area of the screen (so a dialog over
 # it shows too) once two painted grabs in a row agree.
 shoot() {
-  local window=$1 file=$LADOTON_SHOTS_DIR/$2.png deadline=$((SECONDS + 30))
+  local file=$LADOTON_SHOTS_DIR/$2.png
   # The pointer out of the way: no hover highlight in the picture.
   xdotool mousemove 0 0
   rm -f "$work/a.png"
-  while :; do
-    if grab "$window" "$work/b.png"; then
-      [ -f "$work/a.png" ] && cmp -s "$work/a.png" "$work/b.png" && break
-      mv "$work/b.png" "$work/a.png"
-    fi
-    [ "$SECONDS" -lt "$deadline" ] || fail "$2 did not settle within 30 s"
-  done
+  wait_until "a settled picture of $2" 60 grab_settled "$1"
   mv "$work/b.png" "$file"
   echo "wrote $file"
 }

@@ -1,6 +1,53 @@
-# Helpers for end-to-end scripts (sourced). LADOTON_BIN and DISPLAY are set.
+# Helpers for end-to-end scripts (sourced). The X helpers need LADOTON_BIN
+# and DISPLAY; fail and wait_until need nothing, so scripts/ and bench/ use
+# them too.
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# wait_until [OPTION]... DESCRIPTION TIMEOUT_SECONDS COMMAND...
+# Runs COMMAND (a program or a function, in this shell) every 0.05 s until it
+# succeeds, and returns as soon as it does. DESCRIPTION names what is waited
+# for ("the window 'Ладотон'"). The test fails when TIMEOUT_SECONDS pass
+# first, and at once when the launched program ($pid) has ended meanwhile:
+# whatever it was to do will not come any more. The tests judge only after
+# such a wait on a condition, never after a fixed time: a slow machine or a
+# sanitizer build only makes the waits longer, so the timeouts are generous.
+#   --show FILE     print FILE on failure (a log of what went on)
+#   --now COMMAND   print COMMAND's output on failure (how things stand)
+#   --every SECONDS poll that often instead (a costly COMMAND)
+#   --give-up       a wait for clean-up: return 1 after the timeout instead
+#                   of failing, and do not watch the program
+wait_until() {
+  local give_up=0 every=0.05 shows=() now=() what limit deadline why f
+  while :; do
+    case $1 in
+      --show) shows+=("$2"); shift 2 ;;
+      --now) now+=("$2"); shift 2 ;;
+      --every) every=$2; shift 2 ;;
+      --give-up) give_up=1; shift ;;
+      *) break ;;
+    esac
+  done
+  what=$1 limit=$2
+  shift 2
+  deadline=$((SECONDS + limit))
+  until "$@"; do
+    if [ "$give_up" = 1 ]; then
+      [ "$SECONDS" -lt "$deadline" ] || return 1
+    elif program_gone; then
+      why="the program ended while waiting for $what"
+    elif [ "$SECONDS" -ge "$deadline" ]; then
+      show_output
+      why="waited $limit s for $what"
+    fi
+    if [ -n "${why:-}" ]; then
+      for f in "${shows[@]}"; do echo "--- $f:" >&2; cat "$f" >&2 2>/dev/null; done
+      for f in "${now[@]}"; do echo "--- $f: $("$f" 2>&1)" >&2; done
+      fail "$why"
+    fi
+    sleep "$every"
+  done
+}
 
 # launch OUTPUT_FILE COMMAND...: starts the program under test in the
 # background; its pid is in $pid, its output goes to OUTPUT_FILE. Programs
@@ -25,40 +72,39 @@ show_output() {
 # program_gone: true when the launched program has ended (and reports how).
 program_gone() {
   [ -n "${pid:-}" ] || return 1
-  kill -0 "$pid" 2>/dev/null && return 1
+  ended "$pid" || return 1
   echo "the program ended early" >&2
   show_output
   return 0
 }
 
+# ended PID: true once the process has ended: gone, or a zombie that its
+# parent has not reaped yet.
+ended() {
+  ! kill -0 "$1" 2>/dev/null || [ "$(sed -n 's/.*) \([A-Za-z]\) .*/\1/p' "/proc/$1/stat" 2>/dev/null)" = Z ]
+}
+
 # wait_for_window TITLE [TIMEOUT_SECONDS]: prints the window id once it is mapped.
 wait_for_window() {
-  local title=$1 limit=${2:-90} id deadline
-  deadline=$((SECONDS + limit))
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n1 || true)
-    if [ -n "$id" ]; then echo "$id"; return 0; fi
-    program_gone && return 1
-    sleep 0.05
-  done
-  echo "window '$title' did not appear within $limit s" >&2
-  show_output
-  return 1
+  wait_until "the window '$1'" "${2:-90}" window_titled "$1"
+}
+# window_titled TITLE: prints the id of a mapped window of that title.
+window_titled() {
+  local id
+  id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
+  [ -n "$id" ] && echo "$id"
 }
 
 # wait_for_log LOG PATTERN [AFTER_LINE [TIMEOUT_SECONDS]]: waits until a line
 # after line AFTER_LINE (default 0) of LOG matches PATTERN.
 wait_for_log() {
-  local log=$1 pattern=$2 after=${3:-0} limit=${4:-60} deadline
-  deadline=$((SECONDS + limit))
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    tail -n +$((after + 1)) "$log" 2>/dev/null | grep -q -- "$pattern" && return 0
-    program_gone && fail "no '$pattern' in the log"
-    sleep 0.05
-  done
-  echo "--- log:" >&2; cat "$log" >&2
-  show_output
-  fail "no '$pattern' in the log within $limit s"
+  wait_until --show "$1" "'$2' in $1 after line ${3:-0}" "${4:-60}" log_has "$1" "$2" "${3:-0}"
+}
+# log_has LOG PATTERN AFTER_LINE: a line after AFTER_LINE matches. (Not a
+# pipe into grep -q: under pipefail the writer's broken pipe, once grep has
+# found an early match in a long log, would count as no match.)
+log_has() {
+  grep -q -- "$2" <(tail -n +$(($3 + 1)) "$1" 2>/dev/null)
 }
 
 # start_probe: starts the framework probe program (tools/e2e-probe) with its
@@ -71,6 +117,18 @@ start_probe() {
   launch "$work/out.log" "$(dirname "$LADOTON_BIN")/e2e-probe" "$log"
   id=$(wait_for_window "e2e-probe")
   wait_for_log "$log" ' ready$'
+}
+
+# probe_sync: returns once the probe has handled all input made before. It
+# handles input in the order it was made and logs each typed key as it
+# handles it, so an "x" typed now (a key that does nothing else) marks the
+# point; whatever the earlier input made it do is logged by then.
+probe_sync() {
+  local lines
+  lines=$(wc -l <"$log")
+  focus "$id"
+  xdotool type x
+  wait_for_log "$log" ' key x$' "$lines"
 }
 
 # --- The trainer ------------------------------------------------------------
@@ -102,50 +160,40 @@ size_of() {
 # wait_for_sized_window WIDTH HEIGHT [TIMEOUT]: prints the id of the
 # program's first mapped window of that size.
 wait_for_sized_window() {
-  local want="$1x$2" limit=${3:-90} deadline w
-  deadline=$((SECONDS + limit))
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    for w in $(visible_windows); do
-      [ "$(size_of "$w" 2>/dev/null)" = "$want" ] && { echo "$w"; return 0; }
-    done
-    program_gone && return 1
-    sleep 0.05
+  wait_until --now visible_windows "a $1x$2 window of the program" "${3:-90}" window_sized "$1x$2"
+}
+# window_sized WIDTHxHEIGHT: prints the id of the program's first mapped
+# window of that size.
+window_sized() {
+  local w
+  for w in $(visible_windows); do
+    [ "$(size_of "$w" 2>/dev/null)" = "$1" ] && { echo "$w"; return 0; }
   done
-  echo "no $want window within $limit s" >&2
-  show_output
   return 1
 }
 
 # wait_for_other_window KNOWN_IDS... : prints the id of a mapped window of
 # the program that is none of the known ones (a message box, a dialog).
 wait_for_other_window() {
-  local limit=90 deadline w k known
-  deadline=$((SECONDS + limit))
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    for w in $(visible_windows); do
-      known=0
-      for k in "$@"; do [ "$w" = "$k" ] && known=1; done
-      [ "$known" = 0 ] && { echo "$w"; return 0; }
-    done
-    program_gone && return 1
-    sleep 0.05
+  wait_until "a window of the program besides ${*:-none}" 90 window_besides "$@"
+}
+# window_besides KNOWN_IDS...: prints the id of a mapped window of the
+# program that is none of them.
+window_besides() {
+  local w k known
+  for w in $(visible_windows); do
+    known=0
+    for k in "$@"; do [ "$w" = "$k" ] && known=1; done
+    [ "$known" = 0 ] && { echo "$w"; return 0; }
   done
-  echo "no new window within $limit s" >&2
-  show_output
   return 1
 }
 
 # wait_until_unmapped ID: waits until the window is no longer shown.
 wait_until_unmapped() {
-  local limit=60 deadline
-  deadline=$((SECONDS + limit))
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    visible_windows | grep -qx "$1" || return 0
-    program_gone && return 1
-    sleep 0.05
-  done
-  fail "window $1 still shown after $limit s"
+  wait_until "window $1 to go" 60 window_unmapped "$1"
 }
+window_unmapped() { ! visible_windows | grep -qx "$1"; }
 
 # focus ID: gives the window the keyboard focus (there is no window manager
 # to do it on a click).
@@ -171,16 +219,11 @@ click_in() {
   fi
 }
 
-# wait_for_lines FILE N: waits until FILE has at least N lines.
+# wait_for_lines FILE N [TIMEOUT]: waits until FILE has at least N lines.
 wait_for_lines() {
-  local limit=${3:-60} deadline
-  deadline=$((SECONDS + limit))
-  while [ "$(wc -l <"$1")" -lt "$2" ]; do
-    program_gone && fail "the program ended while waiting for line $2 of $1"
-    [ "$SECONDS" -lt "$deadline" ] || { cat "$1" >&2; fail "$1 has fewer than $2 lines after $limit s"; }
-    sleep 0.05
-  done
+  wait_until --show "$1" "line $2 of $1" "${3:-60}" has_lines "$1" "$2"
 }
+has_lines() { [ "$(wc -l <"$1")" -ge "$2" ]; }
 
 # note_on N: the logged line of a note-on for note N at velocity 127.
 note_on() { printf '007F%02X90' "$1"; }
@@ -204,14 +247,10 @@ activate() {
 
 # wait_until_active ID: waits until ID is the active window.
 wait_until_active() {
-  local limit=60 deadline
-  deadline=$((SECONDS + limit))
-  while [ "$(xdotool getactivewindow 2>/dev/null || true)" != "$1" ]; do
-    program_gone && fail "the program ended while waiting for window $1 to be active"
-    [ "$SECONDS" -lt "$deadline" ] || fail "window $1 is not active after $limit s (active: $(xdotool getactivewindow 2>/dev/null))"
-    sleep 0.05
-  done
+  wait_until --now active_window "window $1 to be active" 60 is_active "$1"
 }
+active_window() { xdotool getactivewindow 2>/dev/null || true; }
+is_active() { [ "$(active_window)" = "$1" ]; }
 
 # stacking: the managed windows from bottom to top, one decimal id a line.
 stacking() {
@@ -243,12 +282,10 @@ wm_close() { wmctrl -i -c "$1"; }
 # before (it handles them in order): it is asked to change the number of
 # desktops, and that is waited for.
 wm_sync() {
-  local now want deadline=$((SECONDS + 30))
-  now=$(xprop -root -notype _NET_NUMBER_OF_DESKTOPS | awk '{print $NF}')
-  want=$((now == 4 ? 5 : 4))
+  local want
+  want=$(($(desktops) == 4 ? 5 : 4))
   wmctrl -n "$want"
-  until [ "$(xprop -root -notype _NET_NUMBER_OF_DESKTOPS | awk '{print $NF}')" = "$want" ]; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "the window manager does not answer"
-    sleep 0.05
-  done
+  wait_until "the window manager to make $want desktops" 60 desktops_are "$want"
 }
+desktops() { xprop -root -notype _NET_NUMBER_OF_DESKTOPS | awk '{print $NF}'; }
+desktops_are() { [ "$(desktops)" = "$1" ]; }

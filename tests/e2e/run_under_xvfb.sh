@@ -6,6 +6,7 @@
 # to display"); that is the display's fault, not the program's, so the script
 # then runs once more on a fresh server. Any other failure counts at once.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 script=$1
 export LADOTON_BIN=$2
 unset QT_QPA_PLATFORM
@@ -39,20 +40,18 @@ start_server() {
   : >"$work/display"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
-  local deadline=$((SECONDS + 30))
-  until [ -s "$work/display" ]; do
-    kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; return 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "Xvfb gave no display number" >&2; return 1; }
-    sleep 0.05
-  done
+  wait_until --show "$work/xvfb.log" "Xvfb's display number" 60 xvfb_running test -s "$work/display"
   export DISPLAY=":$(head -n1 "$work/display" | tr -d '[:space:]')"
-  until xdotool getmouselocation >/dev/null 2>&1; do
-    kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb on $DISPLAY has ended" >&2; cat "$work/xvfb.log" >&2; return 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "Xvfb on $DISPLAY does not answer" >&2; return 1; }
-    sleep 0.05
-  done
+  wait_until --show "$work/xvfb.log" "Xvfb on $DISPLAY to answer" 60 xvfb_running xdotool getmouselocation
   [ "$with_wm" = 1 ] && start_wm
   return 0
+}
+
+# xvfb_running COMMAND...: COMMAND succeeds (its output dropped); the test
+# run ends at once when the server has ended.
+xvfb_running() {
+  ended "$xvfb_pid" && { cat "$work/xvfb.log" >&2; fail "Xvfb has ended"; }
+  "$@" >/dev/null 2>&1
 }
 
 # start_wm: openbox on $DISPLAY with its own configuration home (nothing of
@@ -62,12 +61,11 @@ start_wm() {
   export LADOTON_WM_LOG="$work/wm.log"
   HOME="$work/home" XDG_CONFIG_HOME="$work/home" openbox --sm-disable --debug >"$LADOTON_WM_LOG" 2>&1 &
   wm_pid=$!
-  local deadline=$((SECONDS + 30))
-  until wmctrl -m 2>/dev/null | grep -qi '^Name: *openbox'; do
-    kill -0 "$wm_pid" 2>/dev/null || { echo "openbox did not start" >&2; cat "$work/wm.log" >&2; return 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "openbox did not take the display" >&2; return 1; }
-    sleep 0.05
-  done
+  wait_until --show "$work/wm.log" "openbox to take the display" 60 openbox_manages
+}
+openbox_manages() {
+  ended "$wm_pid" && { cat "$work/wm.log" >&2; fail "openbox did not start"; }
+  grep -qi '^Name: *openbox' <(wmctrl -m 2>/dev/null)
 }
 
 for attempt in 1 2; do

@@ -31,12 +31,10 @@ descendants() {
 # stop_one PID: ends the process and waits (bounded) until its parent has
 # reaped it, so nothing is left behind, not even a zombie.
 stop_one() {
-  local deadline=$((SECONDS + 10))
   kill "$1" 2>/dev/null || return 0
-  while ps -o stat= -p "$1" >/dev/null 2>&1 && [ "$SECONDS" -lt "$deadline" ]; do
-    sleep 0.05
-  done
+  wait_until --give-up "process $1 to be reaped" 10 reaped "$1" || true
 }
+reaped() { ! ps -p "$1" >/dev/null 2>&1; }
 
 # The program, then the deepest first: the registry, the accessibility bus,
 # its launcher, the session bus; each is waited for until it is reaped.
@@ -61,23 +59,21 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 # Not forked: it stays our child, so it is reaped when it ends.
 dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$a11y_work/address" 2>"$a11y_work/bus.log" &
 bus_pid=$!
-deadline=$((SECONDS + 30))
-until [ -s "$a11y_work/address" ]; do
-  kill -0 "$bus_pid" 2>/dev/null || fail "the session bus did not start"
-  [ "$SECONDS" -lt "$deadline" ] || fail "no session bus address within 30 s"
-  sleep 0.05
-done
+bus_address() {
+  ended "$bus_pid" && { cat "$a11y_work/bus.log" >&2; fail "the session bus did not start"; }
+  [ -s "$a11y_work/address" ]
+}
+wait_until "the session bus's address" 60 bus_address
 DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$a11y_work/address")
 export DBUS_SESSION_BUS_ADDRESS
 
 # The first call to org.a11y.Bus starts its launcher (/usr/libexec/
 # at-spi-bus-launcher) on the session bus, which starts the accessibility
 # bus; the registry (at-spi2-registryd) starts on that bus when first asked.
-deadline=$((SECONDS + 30))
-until dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "no accessibility bus within 30 s"
-  sleep 0.05
-done
+a11y_bus_address() {
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1
+}
+wait_until "the accessibility bus" 60 a11y_bus_address
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # A setting that switches the bridge off must not leak in from outside.

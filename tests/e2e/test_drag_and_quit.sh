@@ -17,15 +17,9 @@ drag() {  # drag FROM_X FROM_Y (client point) by DX DY
   done
   xdotool mouseup 1
 }
+at() { [ "$(position)" = "$1" ]; }
 # settle EXPECTED: waits until the window stands at "x y".
-settle() {
-  local deadline=$((SECONDS + 30))
-  while [ "$(position)" != "$1" ]; do
-    program_gone && fail "the program ended during a drag"
-    [ "$SECONDS" -lt "$deadline" ] || fail "window at $(position), expected $1"
-    sleep 0.05
-  done
-}
+settle() { wait_until --now position "the window at $1" 60 at "$1"; }
 
 read -r x0 y0 <<<"$(position)"
 drag 300 200 40 30           # the blue surface between the groups and the octave label

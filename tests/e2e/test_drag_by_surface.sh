@@ -7,43 +7,30 @@ start_probe
 drag() {  # drag FROM_X FROM_Y (form coordinates) by DX DY
   eval "$(xdotool getwindowgeometry --shell "$id")"
   local sx=$((X + $1)) sy=$((Y + $2))
-  xdotool mousemove "$sx" "$sy" mousedown 1
+  xdotool mousemove --sync "$sx" "$sy" mousedown 1
   for step in 1 2 3 4 5; do
-    xdotool mousemove $((sx + $3 * step / 5)) $((sy + $4 * step / 5))
-    sleep 0.05
+    xdotool mousemove --sync $((sx + $3 * step / 5)) $((sy + $4 * step / 5))
   done
   xdotool mouseup 1
 }
 position() { eval "$(xdotool getwindowgeometry --shell "$id")"; echo "$X $Y"; }
-# settle EXPECTED: waits (bounded) until the window stands at EXPECTED ("x y"),
-# then prints where it stands; a slow program gets time to follow the pointer.
-settle() {
-  local deadline=$((SECONDS + 20)) now
-  while now=$(position); [ "$now" != "$1" ] && [ "$SECONDS" -lt "$deadline" ]; do
-    program_gone && fail "the probe ended during a drag"
-    sleep 0.05
-  done
-  echo "$now"
-}
+at() { [ "$(position)" = "$1" ]; }
+# settle EXPECTED: waits until the window stands at EXPECTED ("x y"); a slow
+# program gets time to follow the pointer.
+settle() { wait_until --now position "the window at $1" 60 at "$1"; }
 
-before=$(position)
-read -r bx by <<<"$before"
+read -r bx by <<<"$(position)"
 drag 200 100 40 30          # the blue surface
-after=$(settle "$((bx + 40)) $((by + 30))")
-read -r ax ay <<<"$after"
-[ $((ax - bx)) -eq 40 ] && [ $((ay - by)) -eq 30 ] || fail "surface drag moved from $before to $after"
-
+settle "$((bx + 40)) $((by + 30))"
 drag 150 190 -25 -10        # the status label on the surface
-read -r cx cy <<<"$(settle "$((ax - 25)) $((ay - 10))")"
-[ $((cx - ax)) -eq -25 ] && [ $((cy - ay)) -eq -10 ] || fail "label drag moved from $after to $cx $cy"
+settle "$((bx + 15)) $((by + 20))"
 
-# The button is a control of its own: no move. The probe logs every move, so
-# once the release has been handled (the log has gone quiet) the window
-# must still stand where it was.
+# The button is a control of its own: no move. The probe logs a move as it
+# makes it, so once it has handled the input after the release (probe_sync)
+# the log holds any move of this drag, and the window stands where it ended.
 lines=$(wc -l <"$log")
 drag 70 35 30 30
-sleep 0.5
-read -r dx dy <<<"$(position)"
-[ "$dx $dy" = "$cx $cy" ] || fail "a press on the button moved the window"
-tail -n +$((lines + 1)) "$log" | grep -q ' moved ' && fail "a press on the button moved the window (logged)"
+probe_sync
+tail -n +$((lines + 1)) "$log" | grep ' moved ' >&2 && fail "a press on the button moved the window (logged)"
+[ "$(position)" = "$((bx + 15)) $((by + 20))" ] || fail "a press on the button moved the window to $(position)"
 echo "window dragged by its surface and its label, not by its button"

@@ -25,6 +25,15 @@ wait_for_lines "$midi" 24
 xdotool type --delay 30 'fZ'
 wait_for_lines "$midi" 25
 expected+=("$(note_on 48)")
+# xdotool types a letter the keyboard lacks by binding it to a spare key
+# just for the press, and back at once: a program that reads the keyboard
+# map by then finds no letter on the key, and nothing sounds. Here the
+# Cyrillic letters get a spare key of their own for the rest of the run (the
+# display is this test's alone); the program takes the new map before the
+# keys typed after it.
+spare=$(xmodmap -pke | awk 'NF == 3 && $2 > 8 && !found++ {print $2}')
+[ -n "$spare" ] || fail "no spare key code on the display"
+xmodmap -e "keycode $spare = Cyrillic_ya Cyrillic_YA"
 xdotool type --delay 30 'яЯ'
 wait_for_lines "$midi" 27
 expected+=("$(note_on 48)" "$(note_on 48)")

@@ -6,6 +6,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/tools/jack.sh"
 start_jack
 start_peer mixed
 start_trainer_on_jack
+# The peer's listener hears its keyboard too: it prints a note once JACK
+# has delivered it, to the trainer as well.
+jack_connect "$peer_name:out" "$peer_name-listen:in"
 
 # Three notes: the up arrow of the note count, twice.
 click_in "$main" 259 176
@@ -13,13 +16,18 @@ click_in "$main" 259 178
 click_in "$main" 280 20
 wait_for_lines "$midi" 1
 focus "$main"
-# Made during playback, a moment apart each so that their times differ (the
-# pauses space the input; they wait for nothing): РЕ typed, МИ played, ФА
-# typed. Whatever of it comes after playback is handled at once, in the same
-# order.
+# Made during playback, in this order: РЕ typed, МИ played, ФА typed.
+# Whatever of it comes after playback is handled at once, in the same order.
+# The program orders them by when they were made, as near as its clock tells
+# (it learns the typed keys' times from earlier input), so they are made a
+# moment apart. The note counts as made when the program's window thread
+# takes it: ФА is typed once JACK has delivered it, and the pause after
+# covers the last step, from JACK to that thread, which shows nothing
+# outside.
 xdotool type x
 sleep 0.1
 peer note 64
+wait_for_peer '^in 90 40 7F$'
 sleep 0.1
 xdotool type v
 wait_for_lines "$midi" 6

@@ -16,12 +16,12 @@ trap 'kill $pid $weston_pid 2>/dev/null || true; wait $pid $weston_pid 2>/dev/nu
 XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so --socket="$socket" --shell=desktop-shell.so \
   --no-config --idle-time=0 --width=1280 --height=1024 >"$work/weston.log" 2>&1 &
 weston_pid=$!
-deadline=$((SECONDS + 60))
-until [ -S "$runtime/$socket" ]; do
-  kill -0 "$weston_pid" 2>/dev/null || { cat "$work/weston.log" >&2; fail "weston did not start"; }
-  [ "$SECONDS" -lt "$deadline" ] || fail "weston opened no socket within 60 s"
-  sleep 0.05
-done
+# weston_listens: its socket is there (and it has not ended).
+weston_listens() {
+  ended "$weston_pid" && { cat "$work/weston.log" >&2; fail "weston did not start"; }
+  [ -S "$runtime/$socket" ]
+}
+wait_until --show "$work/weston.log" "weston's socket" 60 weston_listens
 
 log="$work/out.log"
 launch "$log" env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland \
@@ -52,12 +52,7 @@ mapped() {
     END { exit found ? 0 : 1 }
   ' "$log"
 }
-deadline=$((SECONDS + 90))
-until mapped; do
-  program_gone && fail "the program ended before its window was mapped"
-  [ "$SECONDS" -lt "$deadline" ] || { show_output; fail "no mapped toplevel \"Ладотон\" within 90 s"; }
-  sleep 0.1
-done
+wait_until --every 0.1 'a mapped toplevel "Ладотон"' 90 mapped
 
 # Still running once the compositor has seen the frame through.
 wait_for_log "$log" 'wl_surface@[0-9]*\.enter(wl_output' 0 60

@@ -13,15 +13,9 @@ activate "$main"
 move_started="net_wm_moveresize for $(printf '0x%x' "$main") direction 8\$"
 
 position() { local X Y WIDTH HEIGHT SCREEN WINDOW; eval "$(xdotool getwindowgeometry --shell "$main")"; echo "$X $Y"; }
+at() { [ "$(position)" = "$1" ]; }
 # settle EXPECTED: waits until the window stands at "x y".
-settle() {
-  local deadline=$((SECONDS + 30))
-  while [ "$(position)" != "$1" ]; do
-    program_gone && fail "the program ended during a drag"
-    [ "$SECONDS" -lt "$deadline" ] || fail "window at $(position), expected $1"
-    sleep 0.05
-  done
-}
+settle() { wait_until --now position "the window at $1" 60 at "$1"; }
 moves_started() { grep -c -- "$move_started" "$LADOTON_WM_LOG" || true; }
 
 # drag FROM_X FROM_Y DX DY HANDED: a drag from the client point by DX, DY;

@@ -11,12 +11,12 @@ main=$(wait_for_sized_window 657 523)
 xmessage -geometry +0+0 -name other "another program" >/dev/null 2>&1 &
 other_pid=$!
 trap 'kill $pid $other_pid 2>/dev/null || true; rm -rf "$work"' EXIT
-other=
-deadline=$((SECONDS + 60))
-until other=$(xdotool search --onlyvisible --classname "^other$" 2>/dev/null | head -n1) && [ -n "$other" ]; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "the other window did not appear"
-  sleep 0.05
-done
+other_window() {
+  local w
+  w=$(xdotool search --onlyvisible --classname "^other$" 2>/dev/null | head -n1 || true)
+  [ -n "$w" ] && echo "$w"
+}
+other=$(wait_until "the other program's window" 60 other_window)
 
 # Rows: the key's client point, its note.
 rows=("61 415 48" "104 315 49" "589 415 59")

@@ -10,14 +10,18 @@ main=$(wait_for_sized_window 657 523)
 activate "$main"
 
 # click_main_while WINDOW WHAT: a click on ДО of the main window, which the
-# modal WINDOW blocks; WINDOW must stay above and no note may sound.
+# modal WINDOW blocks; WINDOW must stay above.
 click_main_while() {
-  local lines
-  lines=$(wc -l <"$midi")
+  lines_at_click=$(wc -l <"$midi")
   click_in "$main" 61 415
   wm_sync
   expect_above "$1" "$main" "$2 after a click on the main window"
-  [ "$(wc -l <"$midi")" = "$lines" ] || fail "a key played while $2 was up"
+}
+# no_note_since_click WHAT: the click played nothing. Asked once WHAT has
+# answered later input and gone: the program handles input in the order it
+# came, so a note of the click would be in the log by then.
+no_note_since_click() {
+  [ "$(wc -l <"$midi")" = "$lines_at_click" ] || fail "a key played while $1 was up"
 }
 
 # at ID X Y WHAT: the window manager left window ID where the program put it.
@@ -38,6 +42,7 @@ click_main_while "$about" "the About window"
 activate "$about"
 click_in "$about" 101 284
 wait_until_unmapped "$about"
+no_note_since_click "the About window"
 
 # The result box of the notes exercise (one note, answered at once).
 activate "$main"
@@ -50,6 +55,7 @@ click_main_while "$box" "the result box"
 activate "$box"
 xdotool key Return
 wait_until_unmapped "$box"
+no_note_since_click "the result box"
 
 # The interval dialog, and the answer box above both.
 activate "$main"
@@ -67,6 +73,7 @@ activate "$box"
 xdotool key Return
 wait_until_unmapped "$box"
 wait_until_unmapped "$dialog"
+no_note_since_click "the interval dialog"
 
 # The main window answers again.
 activate "$main"

@@ -8,24 +8,25 @@ start_ladoton
 main=$(wait_for_sized_window 657 523)
 activate "$main"
 
-output=$(xrandr | awk '$2 == "connected" {print $1; exit}')
+# A reader that stops at the first match breaks xrandr's pipe, which fails
+# the script under pipefail: awk reads to the end, grep reads a process
+# substitution.
+output=$(xrandr | awk '$2 == "connected" && !found++ {print $1}')
 [ -n "$output" ] || fail "no RandR output on the display"
 screen_size() { xdpyinfo | awk '/dimensions:/ {print $2}'; }
 full=$(screen_size)
 # resize_screen WxH: switches the output to that mode (made first if the
 # server lacks it) and waits until the screen has the size.
 resize_screen() {
-  local w=${1%x*} h=${1#*x} deadline=$((SECONDS + 30))
-  if ! xrandr | grep -q "^ *$1 "; then
+  local w=${1%x*} h=${1#*x}
+  if ! grep -q "^ *$1 " <(xrandr); then
     xrandr --newmode "$1" 60 "$w" $((w + 8)) $((w + 16)) $((w + 24)) "$h" $((h + 1)) $((h + 2)) $((h + 3))
     xrandr --addmode "$output" "$1"
   fi
   xrandr --output "$output" --mode "$1"
-  until [ "$(screen_size)" = "$1" ]; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "the screen is $(screen_size), not $1"
-    sleep 0.05
-  done
+  wait_until --now screen_size "a $1 screen" 60 screen_is "$1"
 }
+screen_is() { [ "$(screen_size)" = "$1" ]; }
 
 xdotool key Down
 click_in "$main" 280 20

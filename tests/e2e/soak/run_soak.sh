@@ -46,7 +46,7 @@ read -r first last samples < <(awk '$1 == "rss" { if (!n++) f = $3; l = $3 } END
 growth=$((last - first))
 echo "RSS: $samples samples, first $first kB, last $last kB, growth $growth kB"
 if [ -n "${SOAK_RSS_LIMIT_KB:-}" ]; then
-  if ldd "$LADOTON_BIN" | grep -q libasan; then
+  if grep -q libasan <(ldd "$LADOTON_BIN"); then
     echo "RSS not judged: a sanitizer build keeps freed memory in quarantine"
   elif [ "$samples" -ge 2 ]; then
     [ "$growth" -lt "$SOAK_RSS_LIMIT_KB" ] || fail "resident memory grew by $growth kB (limit $SOAK_RSS_LIMIT_KB kB)"
@@ -57,11 +57,7 @@ fi
 kill -0 "$pid" 2>/dev/null || fail "the program has ended"
 focus "$main"
 click_in "$main" 628 20
-deadline=$((SECONDS + 60))
-while kill -0 "$pid" 2>/dev/null && ! grep -q '^[^ ]* [^ ]* Z' "/proc/$pid/stat" 2>/dev/null; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "the program did not end on X"
-  sleep 0.05
-done
+wait_until "the program to end on X" 60 ended "$pid"
 exit_status=0
 wait "$pid" || exit_status=$?
 [ "$exit_status" = 0 ] || { show_output; fail "exit code $exit_status after X"; }

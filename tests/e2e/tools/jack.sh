@@ -11,10 +11,9 @@ peer_pid=
 # stop_process PID [SECONDS]: asks it to end, and makes it after ten (or
 # SECONDS) seconds.
 stop_process() {
-  local p=$1 deadline=$((SECONDS + ${2:-10}))
+  local p=$1
   kill "$p" 2>/dev/null || return 0
-  while kill -0 "$p" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.05; done
-  kill -9 "$p" 2>/dev/null || true
+  wait_until --give-up "process $p to end" "${2:-10}" ended "$p" || kill -9 "$p" 2>/dev/null || true
   wait "$p" 2>/dev/null || true
 }
 
@@ -31,14 +30,17 @@ stop_midi_world() {
 
 # start_jack: the server under a name of its own, so a desktop's own server
 # never meets the tests; root may not reserve the sound card. The name is
-# fixed: JACK keeps a small table of server names that only the same name
-# reclaims after a server that did not end cleanly (the end-to-end tests run
-# one at a time).
+# fixed for the build under test: JACK keeps a small table of server names
+# that only the same name reclaims after a server that did not end cleanly,
+# and the end-to-end tests of one build run one at a time. Runs of other
+# builds (other checkouts testing at the same time) take other names, so
+# none of them takes the other's server for a stale one and ends it.
 start_jack() {
   work=${work:-$(mktemp -d)}
   trap stop_midi_world EXIT
   export JACK_NO_AUDIO_RESERVATION=1
-  export JACK_DEFAULT_SERVER="ladoton-e2e"
+  JACK_DEFAULT_SERVER="ladoton-e2e-$(cksum <<<"$LADOTON_BIN" | cut -d' ' -f1)"
+  export JACK_DEFAULT_SERVER
   # A run that was killed (a test timeout) cannot have stopped its server:
   # that one is ours to end, or the name stays taken.
   local pidfile="${TMPDIR:-/tmp}/$JACK_DEFAULT_SERVER.jackd.pid" old
@@ -50,12 +52,12 @@ start_jack() {
   jackd -n "$JACK_DEFAULT_SERVER" -r -t 10000 -d dummy -r 48000 -p 512 >"$work/jackd.log" 2>&1 &
   jack_pid=$!
   echo "$jack_pid" >"$pidfile"
-  local deadline=$((SECONDS + 30))
-  until jack_lsp >/dev/null 2>&1; do
-    kill -0 "$jack_pid" 2>/dev/null || { cat "$work/jackd.log" >&2; fail "jackd did not start"; }
-    [ "$SECONDS" -lt "$deadline" ] || fail "jackd does not answer"
-    sleep 0.05
-  done
+  wait_until --show "$work/jackd.log" "jackd to answer" 60 jack_answers
+}
+# jack_answers: the server lists its ports (and has not ended).
+jack_answers() {
+  ended "$jack_pid" && { cat "$work/jackd.log" >&2; fail "jackd did not start"; }
+  jack_lsp >/dev/null 2>&1
 }
 
 # start_peer NAME: the peer reads commands from file descriptor 7 ("peer
@@ -74,12 +76,13 @@ peer() { echo "$*" >&7; }
 
 # wait_for_peer PATTERN: until the peer has printed a matching line.
 wait_for_peer() {
-  local deadline=$((SECONDS + 60))
-  until grep -q -- "$1" "$peer_out"; do
-    kill -0 "$peer_pid" 2>/dev/null || { cat "$peer_out" >&2; fail "midi-peer ended"; }
-    [ "$SECONDS" -lt "$deadline" ] || { cat "$peer_out" >&2; show_output; fail "no '$1' from midi-peer"; }
-    sleep 0.05
-  done
+  wait_until --show "$peer_out" "'$1' from midi-peer" 60 peer_said "$1"
+}
+# peer_said PATTERN: a line of the peer matches (and it has not ended).
+peer_said() {
+  grep -q -- "$1" "$peer_out" && return 0
+  ended "$peer_pid" && { cat "$peer_out" >&2; fail "midi-peer ended"; }
+  return 1
 }
 
 # start_trainer_on_jack [ENV=VALUE...]: the trainer with its MIDI input on

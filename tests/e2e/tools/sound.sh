@@ -38,16 +38,17 @@ start_pulse() {
       --load="module-native-protocol-unix auth-anonymous=1" \
       >"$work/pulse.log" 2>&1 &
   pulse_pid=$!
-  local deadline=$((SECONDS + 30))
-  until pactl info >/dev/null 2>&1; do
-    if ! kill -0 "$pulse_pid" 2>/dev/null; then
-      echo "SKIP: PulseAudio cannot start here:"
-      cat "$work/pulse.log"
-      exit 77
-    fi
-    [ "$SECONDS" -lt "$deadline" ] || { cat "$work/pulse.log" >&2; fail "PulseAudio does not answer"; }
-    sleep 0.05
-  done
+  wait_until --show "$work/pulse.log" "PulseAudio to answer" 60 pulse_answers
+}
+# pulse_answers: the server answers; when it has ended instead, this
+# machine cannot run one and the test is skipped.
+pulse_answers() {
+  if ended "$pulse_pid"; then
+    echo "SKIP: PulseAudio cannot start here:"
+    cat "$work/pulse.log"
+    exit 77
+  fi
+  pactl info >/dev/null 2>&1
 }
 
 # stop_pulse [SIGNAL]: ends the server (if it runs) and waits for it.
@@ -66,12 +67,11 @@ start_recording() {
     --latency-msec=20 >"$recording" 2>"$work/parec.log" &
   recorder_pid=$!
   # The monitor delivers silence all the time, so bytes mean it records.
-  local deadline=$((SECONDS + 30))
-  until [ -s "$recording" ]; do
-    kill -0 "$recorder_pid" 2>/dev/null || { cat "$work/parec.log" >&2; fail "parec ended"; }
-    [ "$SECONDS" -lt "$deadline" ] || fail "parec recorded nothing within 30 s"
-    sleep 0.05
-  done
+  wait_until --show "$work/parec.log" "parec to record" 60 recording_started
+}
+recording_started() {
+  ended "$recorder_pid" && { cat "$work/parec.log" >&2; fail "parec ended"; }
+  [ -s "$recording" ]
 }
 
 # stop_recording: ends the recorder.
@@ -108,13 +108,13 @@ expect_pitch() {
 # the message of a device that did not open runs on past the middle.
 # The window may be mapped a moment before it is painted: no text yet.
 status_reach() {
-  local reach deadline=$((SECONDS + 30))
-  while :; do
-    reach=$(python3 "$sound_tools/ink.py" "$1" 0 508 657 15) || fail "cannot read the status line"
-    [ "$reach" -ge 0 ] || [ "$SECONDS" -ge "$deadline" ] && break
-    sleep 0.05
-  done
-  echo "$reach"
+  wait_until "text in the status line" 60 status_inked "$1"
+}
+# status_inked ID: prints the status line's reach once it shows text.
+status_inked() {
+  local reach
+  reach=$(python3 "$sound_tools/ink.py" "$1" 0 508 657 15) || fail "cannot read the status line"
+  [ "$reach" -ge 0 ] && echo "$reach"
 }
 status_says_opened() {
   local reach
@@ -130,11 +130,8 @@ status_says_not_opened() {
 # quit_ladoton: "X" on the main window $main; the program must end with 0.
 quit_ladoton() {
   click_in "$main" 628 20
-  local status=0 deadline=$((SECONDS + 60))
-  while kill -0 "$pid" 2>/dev/null; do
-    [ "$SECONDS" -lt "$deadline" ] || { show_output; fail "the program did not end within 60 s of X"; }
-    sleep 0.05
-  done
+  local status=0
+  wait_until "the program to end on X" 60 ended "$pid"
   wait "$pid" || status=$?
   [ "$status" = 0 ] || { show_output; fail "exit code $status"; }
 }
