@@ -53,7 +53,7 @@ void CloseDevice(std::unique_ptr<TMidiDevice> device)
     const std::uint64_t dropped = device->Dropped();
     device.reset();
     if (dropped > 0)
-        std::fprintf(stderr, "ladoton: %llu MIDI messages were dropped after the output failed\n",
+        std::fprintf(stderr, "ladoton: MIDI messages dropped after the output failed: %llu\n",
                      static_cast<unsigned long long>(dropped));
 }
 

@@ -260,7 +260,7 @@ TEST(MidiOut, AFailingDeviceSaysSoOnceAndCountsWhatItDropped)
     midiOutClose(h);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "ladoton: cannot write MIDI log x: No space left on device\n"
-              "ladoton: 3 MIDI messages were dropped after the output failed\n");
+              "ladoton: MIDI messages dropped after the output failed: 3\n");
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(recorder.Messages().size(), 2u);
     SetMidiOutFailureHandler(nullptr);
