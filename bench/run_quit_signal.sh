@@ -24,6 +24,7 @@ for run in \$(seq $runs); do
   focus "\$main"
   click_in "\$main" 240 177
   xdotool key --delay 30 Up Up Up Up Up Up Up Up Up
+  until [ "\$(python3 "\$tools/ink.py" "\$main" 567 167 20 20)" -ge 0 ]; do sleep 0.05; done
   click_in "\$main" 70 177
   xdotool key ctrl+a
   xdotool type 500

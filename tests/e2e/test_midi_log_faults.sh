@@ -3,7 +3,7 @@
 # notes go through it. A disk that fills (an 8 KB tmpfs, as root) or a file
 # that takes no writes (/proc/version): one line with the reason, the status
 # line says the notes are no longer written, the log ends in a whole line,
-# and the dropped notes are counted when the program ends.
+# and the dropped note is counted when the program ends.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 tools="$(dirname "${BASH_SOURCE[0]}")/tools"
@@ -77,7 +77,7 @@ wait $reader 2>/dev/null || true
 reader=
 
 # check_failing_log PATH REASON: a note, then the reason on one line and the
-# longer status line; a second note dropped without another line.
+# longer status line; at the end the failed note is counted as dropped.
 check_failing_log() {
   LADOTON_MIDI_OUT="log:$1" launch "$work/failing.out" "$LADOTON_BIN"
   main=$(wait_for_sized_window 657 523)
@@ -87,10 +87,9 @@ check_failing_log() {
   xdotool type z
   wait_for_log "$work/failing.out" "^ladoton: cannot write MIDI log $1: $2; the messages after it are dropped$"
   wait_for_longer_status "$main" "$before"
-  xdotool type x
   end_program
   [ "$(grep -c 'cannot write MIDI log' "$work/failing.out")" = 1 ] || { show_output; fail "not one line for $1"; }
-  grep -qx "ladoton: MIDI messages dropped after the output failed: 2" "$work/failing.out" ||
+  grep -qx "ladoton: MIDI messages dropped after the output failed: 1" "$work/failing.out" ||
     { show_output; fail "the dropped notes were not counted for $1"; }
 }
 

@@ -41,8 +41,12 @@ start_long_playback() {
   focus "$main"
   click_in "$main" 240 177  # the note count: 1 up to 10
   xdotool key --delay 30 Up Up Up Up Up Up Up Up Up
-  # The tenth round indicator is shown.
-  [ "$(python3 "$tools/ink.py" "$main" 567 167 20 20)" -ge 0 ] || fail "the note count did not reach 10"
+  # The tenth round indicator shows once the count is 10.
+  local deadline=$((SECONDS + 30))
+  until [ "$(python3 "$tools/ink.py" "$main" 567 167 20 20)" -ge 0 ]; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the note count did not reach 10"
+    sleep 0.05
+  done
   click_in "$main" 70 177  # the pause: 500 tens of milliseconds
   xdotool key ctrl+a
   xdotool type 500
