@@ -2,11 +2,14 @@
 
 #include "app/Accessibility.h"
 #include "app/AppIcon.h"
+#include "app/DisplayCheck.h"
+#include "app/MidiFailureNotice.h"
 #include "app/MainForm.h"
 #include "app/Unit2.h"
 #include "app/Unit3.h"
 
 #include "platform/mididevices/SynthEngine.h"
+#include "platform/runtime/QuitSignals.h"
 #include "platform/ui/Forms.h"
 
 #include <cstdlib>
@@ -26,14 +29,16 @@ const char* PreferredQtPlatform(const char* qpaPlatform, const char* waylandDisp
     // Under X11 the borderless windows stand where they are put (centred, the
     // answer dialog at the main window's top) and keep above one another as
     // modal windows should; Wayland lets a client place none of its windows.
-    if (!IsSet(qpaPlatform) && IsSet(waylandDisplay) && IsSet(display))
-        return "xcb";
-    return nullptr;
+    // Still, a Wayland display beats none when the X one cannot be reached.
+    if (IsSet(qpaPlatform) || !IsSet(waylandDisplay))
+        return nullptr;
+    return IsSet(display) ? "xcb;wayland" : "wayland";
 }
 
 int RunLadoton(int argc, char** argv)
 {
     // Before the application object exists: it picks its platform then.
+    TDisplayCheck display;
     if (const char* platform = PreferredQtPlatform(std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY"),
                                                    std::getenv("DISPLAY")))
         setenv("QT_QPA_PLATFORM", platform, 1);
@@ -41,6 +46,9 @@ int RunLadoton(int argc, char** argv)
     // the main window's MIDI opening takes it from there.
     const std::unique_ptr<TSynthPreload> preload = PreloadMidiOutput();
     TApplication application(argc, argv);
+    display.Opened();
+    // Asked to end, the program ends as when its window is closed.
+    const TQuitSignals quitSignals([](int signal) { Application->Quit(QuitExitCode(signal)); });
     application.SetTitle(QStringLiteral("Ладотон"));
     application.SetIcon(AppIcon());
     InstallAccessibility();
@@ -48,6 +56,7 @@ int RunLadoton(int argc, char** argv)
     // runs its whole start-up (instructions, MIDI, octave, selector) here,
     // before anything is shown. Then the two windows it opens later, hidden.
     auto* main = application.CreateForm<TForm1>();
+    ShowMidiOutFailuresIn(*main->Label2);
     application.CreateForm<TForm2>();
     main->SetAboutWindow(application.CreateForm<TForm3>());
     // Building the windows and loading the SoundFont leave freed memory

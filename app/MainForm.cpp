@@ -533,6 +533,8 @@ void TForm1::StartNotesExercise()
         NoteNumber = NoteNumberOf(Octave, t);
         PlayNote();
         Sleep(unsigned(PauseMs));
+        if (Application->Terminated())
+            return;
     }
     // The start button stays disabled: the exercise now waits for answers.
 }

@@ -105,6 +105,8 @@ void TForm2::PlayPair()
     m->NoteNumber = NoteNumberOf(m->Octave, m->FirstNote);
     m->PlayNote();
     Sleep(unsigned(m->PauseMs));
+    if (Application->Terminated())
+        return;
     m->NoteNumber = NoteNumberOf(m->Octave, m->SecondNote);
     m->PlayNote();
 }

@@ -3,6 +3,8 @@
 #include "midiport/MidiOutTesting.h"
 #include "platform/mididevices/MidiDevice.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -11,6 +13,49 @@
 #include <vector>
 
 namespace {
+
+struct TFailureSlot {
+    std::mutex mutex;
+    std::function<void()> handler;
+};
+
+TFailureSlot& FailureSlot()
+{
+    static TFailureSlot slot;
+    return slot;
+}
+
+// A device has failed (on whichever thread found it): said at once on
+// standard error, and to the trainer from its event loop.
+void TellFailure(const std::string& reason)
+{
+    std::fprintf(stderr, "ladoton: %s\n", reason.c_str());
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            app,
+            [] {
+                std::function<void()> handler;
+                {
+                    std::lock_guard lock(FailureSlot().mutex);
+                    handler = FailureSlot().handler;
+                }
+                if (handler)
+                    handler();
+            },
+            Qt::QueuedConnection);
+}
+
+// What was dropped after a failure is counted as the device closes.
+void CloseDevice(std::unique_ptr<TMidiDevice> device)
+{
+    if (!device)
+        return;
+    const std::uint64_t dropped = device->Dropped();
+    device.reset();
+    if (dropped > 0)
+        std::fprintf(stderr, "ladoton: MIDI messages dropped after the output failed: %llu\n",
+                     static_cast<unsigned long long>(dropped));
+}
 
 // The open devices, by handle. A handle is the slot number plus one, never a
 // pointer, so any value a caller passes can be checked.
@@ -23,6 +68,8 @@ public:
     HMIDIOUT Add(std::unique_ptr<TMidiDevice> device)
     {
         std::call_once(exitHandler_, [] { std::atexit([] { Instance().CloseAll(); }); });
+        // Outside the lock: a device that failed already tells it now.
+        device->SetFailureHandler(TellFailure);
         std::lock_guard lock(mutex_);
         devices_.push_back(std::move(device));
         return reinterpret_cast<HMIDIOUT>(std::uintptr_t(devices_.size()));
@@ -47,7 +94,8 @@ public:
                 return MMSYSERR_INVALHANDLE;
             closing = std::move(devices_[Slot(handle)]);
         }
-        return MMSYSERR_NOERROR;  // the device stops outside the lock
+        CloseDevice(std::move(closing));  // the device stops outside the lock
+        return MMSYSERR_NOERROR;
     }
 
     void CloseAll()
@@ -59,8 +107,10 @@ public:
                 closing.push_back(std::move(d));
         }
         // Newest first, the reverse of opening.
-        while (!closing.empty())
+        while (!closing.empty()) {
+            CloseDevice(std::move(closing.back()));
             closing.pop_back();
+        }
     }
 
     static TOpenDevices& Instance()
@@ -191,6 +241,12 @@ TMidiOutFactory SetMidiOutFactory(TMidiOutFactory factory)
     std::lock_guard lock(FactorySlot().mutex);
     std::swap(FactorySlot().factory, factory);
     return factory;
+}
+
+void SetMidiOutFailureHandler(std::function<void()> handler)
+{
+    std::lock_guard lock(FailureSlot().mutex);
+    FailureSlot().handler = std::move(handler);
 }
 
 void SetMidiOutChoice(std::optional<std::string> value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -68,9 +69,16 @@ MMRESULT midiOutOpen(HMIDIOUT* phmo, UINT uDeviceID, DWORD_PTR dwCallback, DWORD
 // the result is MMSYSERR_INVALHANDLE.
 MMRESULT midiOutShortMsg(HMIDIOUT hmo, DWORD dwMsg);
 
-// Closes the device; its handle becomes unusable. The trainer never calls it:
-// open devices are closed when the process exits.
+// Closes the device; its handle becomes unusable. The trainer calls it only
+// to switch devices: open devices are closed when the process exits. A device
+// that failed says as it closes how many messages it dropped.
 MMRESULT midiOutClose(HMIDIOUT hmo);
+
+// Called from the application's event loop each time an open device first
+// fails to deliver what it is sent (a full disk under its wav: or log: file,
+// its reader gone); the reason is on standard error already, as one
+// "ladoton:" line. Empty: nothing is called.
+void SetMidiOutFailureHandler(std::function<void()> handler);
 
 // The short message StatusByte + NoteNumber * 256 + Velocity * 65536.
 constexpr DWORD PackShortMessage(std::int32_t status, std::int32_t data1, std::int32_t data2)

@@ -4,9 +4,16 @@ namespace {
 
 class TRecordingDevice : public TMidiDevice {
 public:
-    using Record = std::function<void(DWORD)>;
+    // Records the message, or answers why it cannot (then it is dropped).
+    using Record = std::function<std::optional<std::string>(DWORD)>;
     explicit TRecordingDevice(Record record) : record_(std::move(record)) {}
-    void Send(std::uint32_t message) override { record_(message); }
+    void Send(std::uint32_t message) override
+    {
+        if (std::optional<std::string> failure = record_(message)) {
+            Fail(*failure);
+            CountDropped();
+        }
+    }
 
 private:
     Record record_;
@@ -24,9 +31,12 @@ TMidiOutRecorder::TMidiOutRecorder(MMRESULT openResult) : log_(std::make_shared<
         }
         if (openResult != MMSYSERR_NOERROR)
             return {nullptr, openResult};
-        return {std::make_unique<TRecordingDevice>([log](DWORD message) {
+        return {std::make_unique<TRecordingDevice>([log](DWORD message) -> std::optional<std::string> {
                     std::lock_guard lock(log->mutex);
+                    if (log->failAfter && log->messages.size() >= *log->failAfter)
+                        return log->failure;
                     log->messages.push_back(message);
+                    return std::nullopt;
                 }),
                 MMSYSERR_NOERROR};
     });
@@ -54,4 +64,11 @@ void TMidiOutRecorder::Clear()
     std::lock_guard lock(log_->mutex);
     log_->messages.clear();
     log_->opens = 0;
+}
+
+void TMidiOutRecorder::FailAfter(std::size_t messages, std::string reason)
+{
+    std::lock_guard lock(log_->mutex);
+    log_->failAfter = messages;
+    log_->failure = std::move(reason);
 }

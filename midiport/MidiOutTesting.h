@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 // Seams for tests of the trainer: what midiOutOpen finds behind device 0.
@@ -38,12 +40,18 @@ public:
     // How many times device 0 was opened (failed openings count).
     int Opens() const;
     void Clear();
+    // From now on the devices fail as a full disk would once `messages` have
+    // been recorded: the first message over fails with reason, and it and
+    // the rest are dropped.
+    void FailAfter(std::size_t messages, std::string reason);
 
 private:
     struct Log {
         mutable std::mutex mutex;
         std::vector<DWORD> messages;
         int opens = 0;
+        std::optional<std::size_t> failAfter;
+        std::string failure;
     };
     std::shared_ptr<Log> log_;
     TMidiOutFactory previous_;

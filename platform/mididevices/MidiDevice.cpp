@@ -23,6 +23,35 @@ int ShortMessageLength(std::uint32_t message)
     return length;
 }
 
+void TMidiDevice::SetFailureHandler(TFailureHandler handler)
+{
+    std::string reason;
+    {
+        std::lock_guard lock(failureMutex_);
+        onFailure_ = handler;
+        if (!failed_ || !handler)
+            return;
+        reason = failure_;
+    }
+    handler(reason);
+}
+
+void TMidiDevice::Fail(const std::string& reason)
+{
+    TFailureHandler tell;
+    {
+        std::lock_guard lock(failureMutex_);
+        if (failed_)
+            return;
+        failure_ = reason;
+        failed_ = true;
+        tell = onFailure_;
+    }
+    // Outside the lock: the handler may ask the device how it stands.
+    if (tell)
+        tell(reason);
+}
+
 TMidiOpening TMidiOpening::Opened(std::unique_ptr<TMidiDevice> device)
 {
     return {std::move(device), mosOpened, {}};

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +20,30 @@ public:
     // thread, so it returns within a fraction of a millisecond; a message the
     // device cannot use is dropped.
     virtual void Send(std::uint32_t message) = 0;
+
+    // Told once, on whichever thread found it, when the device first fails
+    // to deliver what it is sent (a full disk, a file that takes no writes,
+    // a reader gone): the reason as one line. A failure that came before the
+    // handler was set is told as it is set. What the device is sent after
+    // that is dropped and counted.
+    using TFailureHandler = std::function<void(const std::string& reason)>;
+    void SetFailureHandler(TFailureHandler handler);
+    bool HasFailed() const { return failed_.load(); }
+    // Messages dropped since the failure.
+    std::uint64_t Dropped() const { return dropped_.load(); }
+
+protected:
+    // The first call marks the device failed and tells the handler; later
+    // calls do nothing.
+    void Fail(const std::string& reason);
+    void CountDropped() { ++dropped_; }
+
+private:
+    std::mutex failureMutex_;
+    TFailureHandler onFailure_;
+    std::string failure_;
+    std::atomic<bool> failed_{false};
+    std::atomic<std::uint64_t> dropped_{0};
 };
 
 // How many bytes the short message carries on the wire (1 to 3), or 0 when it
@@ -73,4 +100,7 @@ TMidiOpening OpenWavDevice(const std::string& path);
 // The first system MIDI output port whose name contains namePart.
 TMidiOpening OpenPortDevice(std::string_view namePart);
 // A text file that gets one line per message: the value in 8 hex digits.
+// Each line is written whole or not at all, and never waited for: a pipe
+// must have a reader when it opens, and once it is full (or the disk is, or
+// the reader has gone) the device fails and drops what follows.
 TMidiOpening OpenLogDevice(const std::string& path);

@@ -49,17 +49,18 @@ std::int16_t ToPcm16(float v)
 
 std::unique_ptr<TWavFile> TWavFile::Create(const std::string& path, int sampleRate, std::string& reason)
 {
+    IgnoreBrokenPipes();
     // Not waiting for a reader when the path is a named pipe: without one
     // the start-up would hang with nothing said.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) {
-        reason = "cannot create WAV file " + path + ": "
-                 + (errno == ENXIO ? std::string("it is a pipe that nothing reads") : std::strerror(errno));
+        reason = "cannot create WAV file " + path + ": " + WriteOpenError(path, errno);
         return nullptr;
     }
-    std::unique_ptr<TWavFile> file(new TWavFile(fd));
+    std::unique_ptr<TWavFile> file(new TWavFile(fd, path, sampleRate));
     // Writes wait as they would have (a pipe's reader sets the pace).
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file->seekable_ = ::lseek(fd, 0, SEEK_CUR) >= 0;
     const auto header = WavHeader(sampleRate, 0);
     if (!WriteAll(fd, header.data(), header.size())) {
         reason = "cannot write WAV file " + path + ": " + std::strerror(errno);
@@ -68,29 +69,60 @@ std::unique_ptr<TWavFile> TWavFile::Create(const std::string& path, int sampleRa
     return file;
 }
 
+TWavFile::TWavFile(int fd, std::string path, int sampleRate)
+    : fd_(fd), path_(std::move(path)), sampleRate_(sampleRate)
+{
+}
+
 TWavFile::~TWavFile() = default;
 
-void TWavFile::Append(const std::int16_t* frames, int count)
+bool TWavFile::Append(const std::int16_t* frames, int count)
 {
     const std::uint32_t bytes = std::uint32_t(count) * 4;
-    if (failed_ || count <= 0 || bytes > kMaxDataBytes - dataBytes_)
-        return;
+    if (!failure_.empty() || count <= 0)
+        return false;
+    if (bytes > kMaxDataBytes - dataBytes_) {
+        SetFailed("it has reached the 4 GiB a WAV file can hold");
+        return false;
+    }
     // Little-endian samples, whatever the machine.
     std::vector<unsigned char> out(bytes);
-    for (std::size_t i = 0; i < std::size_t(count) * 2; ++i)
-        PutLE(&out[2 * i], std::uint16_t(frames[i]), 2);
-    if (!WriteAll(fd_.Get(), out.data(), out.size())) {
-        // A part may have been written (a full disk): the header would no
-        // longer match what follows, so the file stays as it was.
-        failed_ = true;
-        return;
-    }
+    for (std::size_t at = 0; at + 2 <= out.size(); at += 2)
+        PutLE(&out[at], std::uint16_t(frames[at / 2]), 2);
+    if (!WriteData(out))
+        return false;
     dataBytes_ += bytes;
-    unsigned char size[4];
-    PutLE(size, 36 + dataBytes_, 4);
-    WriteAll(fd_.Get(), size, 4, 4);
-    PutLE(size, dataBytes_, 4);
-    WriteAll(fd_.Get(), size, 4, 40);
+    UpdateHeader();
+    return true;
+}
+
+bool TWavFile::WriteData(const std::vector<unsigned char>& bytes)
+{
+    if (WriteAll(fd_.Get(), bytes.data(), bytes.size()))
+        return true;
+    const int error = errno;
+    // A part may have been written (a full disk): it goes, so that the file
+    // ends where its header says (should that fail, readers go by the header).
+    if (seekable_)
+        TruncateTo(fd_.Get(), off_t(kHeaderBytes) + off_t(dataBytes_));
+    SetFailed(std::strerror(error));
+    return false;
+}
+
+void TWavFile::UpdateHeader()
+{
+    // Both sizes in one write: never one new and the other old.
+    if (!seekable_)
+        return;
+    const auto header = WavHeader(sampleRate_, dataBytes_);
+    if (!WriteAll(fd_.Get(), header.data(), header.size(), 0))
+        SetFailed(std::strerror(errno));
+}
+
+void TWavFile::SetFailed(const std::string& why)
+{
+    if (failure_.empty())
+        failure_ = "cannot write WAV file " + path_ + ": " + why + "; the sound after it is not recorded";
 }
 
 TWavDevice::TWavDevice(std::unique_ptr<TSynthEngine> engine, std::unique_ptr<TWavFile> file, TWavPacing pacing)
@@ -114,6 +146,9 @@ TWavDevice::~TWavDevice()
 
 void TWavDevice::Send(std::uint32_t message)
 {
+    // After a failure nothing more reaches the file: counted as dropped.
+    if (HasFailed())
+        CountDropped();
     engine_->Send(message);
 }
 
@@ -135,7 +170,8 @@ void TWavDevice::RenderOnePeriod()
         frames[std::size_t(2 * i)] = ToPcm16(left[std::size_t(i)]);
         frames[std::size_t(2 * i + 1)] = ToPcm16(right[std::size_t(i)]);
     }
-    file_->Append(frames.data(), n);
+    if (!file_->Append(frames.data(), n) && !file_->Failure().empty())
+        Fail(file_->Failure());
 }
 
 void TWavDevice::RunRealTime()

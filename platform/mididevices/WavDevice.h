@@ -10,13 +10,14 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class TSynthEngine;
 
 // A WAV file of 16-bit stereo PCM that is valid after every append: the
 // samples go to the file first and the header's sizes are brought up to date
-// after them, so however the process ends the file plays up to its last
-// complete append.
+// after them, in one write, so at any instant the header describes whole
+// frames that are on disk, however the process ends.
 class TWavFile {
 public:
     // nullptr, with the reason set, when the file cannot be created.
@@ -25,16 +26,28 @@ public:
     TWavFile(const TWavFile&) = delete;
     TWavFile& operator=(const TWavFile&) = delete;
 
-    // Appends interleaved left/right frames. Once the format's 4 GiB limit
-    // would be passed the file stays as it is and further appends are dropped.
-    void Append(const std::int16_t* frames, int count);
+    // Appends interleaved left/right frames. When a write fails (a full
+    // disk, a reader gone) or the format's 4 GiB limit would be passed, the
+    // file stays as it was before the append, Failure() says why, and every
+    // later append is dropped. False when the frames were not written.
+    bool Append(const std::int16_t* frames, int count);
     std::uint32_t Frames() const { return dataBytes_ / 4; }
+    // Empty until an append has failed.
+    const std::string& Failure() const { return failure_; }
 
 private:
-    explicit TWavFile(int fd) : fd_(fd) {}
+    TWavFile(int fd, std::string path, int sampleRate);
+    bool WriteData(const std::vector<unsigned char>& bytes);
+    void UpdateHeader();
+    void SetFailed(const std::string& why);
+
     TFileDescriptor fd_;
+    std::string path_;
+    int sampleRate_;
+    // A pipe takes the header once, at the start: it cannot be rewritten.
+    bool seekable_ = false;
     std::uint32_t dataBytes_ = 0;
-    bool failed_ = false;
+    std::string failure_;
 };
 
 enum TWavPacing : std::uint8_t {

@@ -13,11 +13,16 @@ namespace {
 
 int g_sleepsRunning = 0;
 void (*g_sleepsEnded)() = nullptr;
+bool g_sleepsInterrupted = false;
+// The event loops of the system clock's running sleeps, innermost last.
+std::vector<QEventLoop*> g_sleepLoops;
 
 class TSystemClock : public IClock {
 public:
     void Sleep(unsigned ms) override
     {
+        if (g_sleepsInterrupted)
+            return;
         if (!QCoreApplication::instance()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(ms));
             return;
@@ -30,7 +35,9 @@ public:
         timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
         timer.start(int(std::min<unsigned>(ms, 0x7FFFFFFF)));
+        g_sleepLoops.push_back(&loop);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+        g_sleepLoops.erase(std::find(g_sleepLoops.begin(), g_sleepLoops.end(), &loop));
         // The X11 back end leaves held input queued until some other event
         // wakes the dispatcher; wake it so the input is handled right away.
         if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
@@ -78,6 +85,21 @@ bool SleepRunning()
 void SetSleepsEndedHandler(void (*handler)())
 {
     g_sleepsEnded = handler;
+}
+
+void SetSleepsInterrupted(bool interrupted)
+{
+    if (interrupted == g_sleepsInterrupted)
+        return;
+    g_sleepsInterrupted = interrupted;
+    if (interrupted)
+        for (QEventLoop* loop : g_sleepLoops)
+            loop->exit(0);
+}
+
+bool SleepsInterrupted()
+{
+    return g_sleepsInterrupted;
 }
 
 void Sleep(unsigned ms)

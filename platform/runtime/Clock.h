@@ -30,6 +30,12 @@ bool SleepRunning();
 // Called each time the last running Sleep has returned (nullptr: nothing).
 void SetSleepsEndedHandler(void (*handler)());
 
+// The program is ending: while set, the system clock's Sleep returns at once,
+// and setting it ends the sleeps running now, so that nothing the user asked
+// to stop waits out a pause first. Test clocks go on recording every sleep.
+void SetSleepsInterrupted(bool interrupted);
+bool SleepsInterrupted();
+
 // Shorthands for the clock in use.
 void Sleep(unsigned ms);
 bool QueryPerformanceCounter(std::int64_t& count);

@@ -1,5 +1,8 @@
 #include "platform/runtime/FileDescriptor.h"
 
+#include <csignal>
+#include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 bool WriteAll(int fd, const void* data, std::size_t size, off_t offset)
@@ -48,4 +51,27 @@ void TFileDescriptor::Close()
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
+}
+
+bool TruncateTo(int fd, off_t size)
+{
+    return RetryInterrupted([&] { return ::ftruncate(fd, size); }) == 0;
+}
+
+std::string WriteOpenError(const std::string& path, int error)
+{
+    struct stat st {};
+    if (error == ENXIO && ::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
+        return "it is a pipe that nothing reads";
+    return std::strerror(error);
+}
+
+void IgnoreBrokenPipes()
+{
+    struct sigaction current {};
+    if (::sigaction(SIGPIPE, nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
+        return;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, nullptr);
 }

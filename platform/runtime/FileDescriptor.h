@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <string>
 
 // Runs a system call again while a signal interrupts it before it did
 // anything (-1 with EINTR); answers its last result.
@@ -28,6 +29,19 @@ bool WriteAll(int fd, const void* data, std::size_t size, off_t offset = -1);
 // Reads exactly size bytes at offset, continuing after short reads; false on
 // a failure or when the file ends first.
 bool ReadAllAt(int fd, void* into, std::size_t size, off_t offset);
+
+// Cuts the file back to size bytes; false when it cannot be (then it stays
+// as it was).
+bool TruncateTo(int fd, off_t size);
+
+// Why a file could not be opened for writing, for a message: a named pipe
+// that nothing reads (opened without waiting: ENXIO) says so, other errors
+// give the system's text.
+std::string WriteOpenError(const std::string& path, int error);
+
+// A reader gone is a failed write (EPIPE) instead of the end of the process:
+// SIGPIPE is ignored from now on, unless the program handles it itself.
+void IgnoreBrokenPipes();
 
 // One open descriptor, closed when its owner goes; moves, never copies.
 class TFileDescriptor {

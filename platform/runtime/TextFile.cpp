@@ -13,21 +13,35 @@
 
 namespace {
 
+// Only a regular file is read: a pipe would wait for a writer that may never
+// come, and a device or socket is no instruction file. Checked before
+// opening, so nothing else is ever opened (opening a device can act on it),
+// and again after, in case the name was pointed elsewhere in between.
+void RefuseAllButRegular(const QString& path, const struct stat& st)
+{
+    if (S_ISDIR(st.st_mode))
+        throw FileOpenError(path, EISDIR);
+    if (!S_ISREG(st.st_mode))
+        throw FileOpenError(path, QStringLiteral("Not a regular file"));
+}
+
 QByteArray ReadBytes(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
-    const TFileDescriptor file(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        throw FileOpenError(path, errno);
+    RefuseAllButRegular(path, st);
+    const TFileDescriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!file.IsOpen())
         throw FileOpenError(path, errno);
-    struct stat st {};
     if (::fstat(file.Get(), &st) != 0)
         throw FileOpenError(path, errno);
-    if (S_ISDIR(st.st_mode))
-        throw FileOpenError(path, EISDIR);
-    if (S_ISREG(st.st_mode) && st.st_size > MaxTextFileSize)
+    RefuseAllButRegular(path, st);
+    if (st.st_size > MaxTextFileSize)
         throw FileOpenError(path, EFBIG);
 
-    // Devices and pipes tell no size: read up to the limit and refuse more.
+    // The file may grow while it is read: read up to the limit and refuse more.
     QByteArray bytes;
     char buffer[65536];
     for (;;) {

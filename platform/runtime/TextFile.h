@@ -12,9 +12,10 @@
 inline constexpr std::int64_t MaxTextFileSize = 16 * 1024 * 1024;
 
 // The file's text: Windows-1251, or UTF-8 when the bytes are valid UTF-8 and
-// hold non-ASCII characters. A file that is missing, unreadable, a directory
-// or larger than MaxTextFileSize raises the file-open error (EFOpenError)
-// naming the path and the reason.
+// hold non-ASCII characters. A file that is missing, unreadable, a directory,
+// not a regular file (a pipe, a socket, a device: "Not a regular file") or
+// larger than MaxTextFileSize raises the file-open error (EFOpenError) naming
+// the path and the reason. Never waits: a pipe is refused, not opened.
 QString ReadTextFile(const QString& path);
 
 // The file's text split into lines (see SplitLines).

@@ -3,6 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Property.h"
 #include "platform/core/ScopeExit.h"
+#include "platform/runtime/Clock.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,6 +18,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QWindow>
 
 #include <cstdio>
@@ -626,9 +628,26 @@ void TApplication::SetIcon(const QIcon& v)
 
 int TApplication::Run()
 {
-    if (mainForm_)
+    if (terminated_)
+        // Asked to end before the loop ran (a signal during start-up): the
+        // loop still runs, so the state Qt keeps for an exit is cleared.
+        QTimer::singleShot(0, qt_.get(), [code = exitCode_] { QCoreApplication::exit(code); });
+    else if (mainForm_)
         GuardedCall([this] { mainForm_->Show(); });
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    terminated_ = false;
+    SetSleepsInterrupted(false);
+    return code;
+}
+
+void TApplication::Quit(int exitCode)
+{
+    if (terminated_)
+        return;
+    terminated_ = true;
+    exitCode_ = exitCode;
+    SetSleepsInterrupted(true);
+    QCoreApplication::exit(exitCode);
 }
 
 void TApplication::ProcessMessages()
@@ -712,7 +731,7 @@ void TApplication::EventDispatched()
 void TApplication::FormClosed(TForm* form)
 {
     if (form == mainForm_)
-        QCoreApplication::exit(0);
+        Quit(0);
 }
 
 void TApplication::FormDestroyed(TForm* form)

@@ -220,9 +220,19 @@ public:
     }
     TForm* MainForm() const { return mainForm_; }
 
-    // Shows the main form and runs the message loop until it closes; returns
-    // the exit code.
+    // Shows the main form and runs the message loop until it closes or Quit
+    // is called; returns the exit code. A Quit that came before ends it at
+    // once, the main form unshown. Once it has returned the application is no
+    // longer terminating (a test may run it again).
     int Run();
+    // Ends the program as closing the main form does, with exitCode: every
+    // message loop (modal windows, boxes, sleeps) ends at once, Run returns
+    // exitCode, and whoever called it closes what is open. Only the first
+    // call counts.
+    void Quit(int exitCode);
+    // Whether the program is ending (Quit was called, or the main form
+    // closed): loops that would go on after a sleep or a modal window stop.
+    bool Terminated() const { return terminated_; }
     // Handles the events that are waiting, then returns.
     void ProcessMessages();
     // Ends the program at once with exit code 0: no window gets a close
@@ -264,6 +274,8 @@ private:
     QIcon icon_;
     TForm* mainForm_ = nullptr;
     int dispatchDepth_ = 0;
+    bool terminated_ = false;
+    int exitCode_ = 0;
     std::vector<TForm::ModalFrame*> modalStack_;
     TExitHandler exitHandler_;
 };

@@ -6,8 +6,9 @@
 
 namespace {
 
-// X11 is asked for only when the session offers both and the user chose
-// nothing; a choice of the user's, or a session of one kind, is left alone.
+// X11 is asked for first only when the session offers both and the user
+// chose nothing, with Wayland behind it should the X display not answer; a
+// choice of the user's, or a session of X11 alone, is left alone.
 struct PlatformRow {
     const char* qpa;
     const char* wayland;
@@ -15,13 +16,13 @@ struct PlatformRow {
     const char* expected;  // nullptr: left to Qt
 };
 const PlatformRow kPlatformRows[] = {
-    {nullptr, "wayland-0", ":0", "xcb"},
-    {"", "wayland-0", ":0", "xcb"},
+    {nullptr, "wayland-0", ":0", "xcb;wayland"},
+    {"", "wayland-0", ":0", "xcb;wayland"},
     {"wayland", "wayland-0", ":0", nullptr},
     {"xcb", "wayland-0", ":0", nullptr},
     {"offscreen", "wayland-0", ":0", nullptr},
-    {nullptr, "wayland-0", nullptr, nullptr},
-    {nullptr, "wayland-0", "", nullptr},
+    {nullptr, "wayland-0", nullptr, "wayland"},
+    {nullptr, "wayland-0", "", "wayland"},
     {nullptr, nullptr, ":0", nullptr},
     {nullptr, "", ":0", nullptr},
     {nullptr, nullptr, nullptr, nullptr},

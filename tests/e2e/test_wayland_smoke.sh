@@ -2,7 +2,8 @@
 # (QT_QPA_PLATFORM=wayland), under a headless compositor of its own: the
 # protocol log shows the main window mapped (a toplevel titled "Ладотон"
 # whose surface gets a buffer and a commit), the program reports no failure,
-# keeps running, and ends on SIGTERM as a terminated process (no crash).
+# keeps running, and ends on SIGTERM as when its window is closed (exit
+# code 0, no crash).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 work=$(mktemp -d)
@@ -65,7 +66,7 @@ fi
 kill -TERM "$pid"
 status=0
 wait "$pid" || status=$?
-[ "$status" = 143 ] || fail "the program ended with $status on SIGTERM (143 expected)"
+[ "$status" = 0 ] || fail "the program ended with $status on SIGTERM (0 expected)"
 pid=
 
 # Offered both (a Wayland session with X11 beside it) and asked for neither,

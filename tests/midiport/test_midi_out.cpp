@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <stdexcept>
 
 namespace {
@@ -238,4 +240,28 @@ TEST(MidiOut, ProcessEndsCleanlyWithTheDevicesOpen)
     EXPECT_EXIT(playAndEnd(::_exit), testing::ExitedWithCode(0), "");
     EXPECT_EQ(ReadWav(wav).error, "");
     EXPECT_EQ(ReadFile(log), "007F3C90\n007F3C90\n007F3C90\n");
+}
+
+// A device that stops writing (a full disk) says why on one line at once,
+// tells the trainer from the event loop (not from inside the send), and says
+// as it closes how many messages it dropped.
+TEST(MidiOut, AFailingDeviceSaysSoOnceAndCountsWhatItDropped)
+{
+    TMidiOutRecorder recorder;
+    recorder.FailAfter(2, "cannot write MIDI log x: No space left on device");
+    int notices = 0;
+    SetMidiOutFailureHandler([&] { ++notices; });
+    testing::internal::CaptureStderr();
+    HMIDIOUT h = OpenDevice0();
+    for (int note = 60; note < 65; ++note)
+        midiOutShortMsg(h, PackShortMessage(kNoteOn, note, 127));
+    EXPECT_EQ(notices, 0);
+    QCoreApplication::processEvents();
+    midiOutClose(h);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ladoton: cannot write MIDI log x: No space left on device\n"
+              "ladoton: MIDI messages dropped after the output failed: 3\n");
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(recorder.Messages().size(), 2u);
+    SetMidiOutFailureHandler(nullptr);
 }

@@ -1,11 +1,11 @@
 #include "tests/platform/mididevices/MidiTestSupport.h"
 #include "platform/mididevices/MidiDevice.h"
+#include "platform/mididevices/SynthEngine.h"
 #include "platform/mididevices/WavDevice.h"
+#include "midiport/MidiOut.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 TEST(WavOutput, PlacesThatCannotTakeTheFileSayWhy)
@@ -32,10 +32,9 @@ TEST(WavOutput, PlacesThatCannotTakeTheFileSayWhy)
     }
 }
 
-// The disk filling up while the file grows: the file keeps what was written
-// in whole appends and stays a valid WAV file; later appends are dropped.
-// The file size limit stands in for a full disk (writes past it fail with
-// EFBIG, as they would with ENOSPC, once its signal is ignored).
+// The disk filling up while the file grows: after every append the header
+// describes exactly the whole frames on disk (no part of a failed append is
+// left behind it); the first failure says why, later appends are dropped.
 TEST(WavOutput, DiskFillingUpKeepsAValidFile)
 {
     TTestDir dir;
@@ -44,23 +43,52 @@ TEST(WavOutput, DiskFillingUpKeepsAValidFile)
     std::unique_ptr<TWavFile> file = TWavFile::Create(path, 48000, reason);
     ASSERT_TRUE(file) << reason;
     const std::vector<std::int16_t> frames(2 * 100, 1000);
-
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tight = old;
-    tight.rlim_cur = 44 + 3 * 400 + 150;  // room for three appends and part of a fourth
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
-    for (int i = 0; i < 6; ++i)
-        file->Append(frames.data(), 100);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
-
+    {
+        const TFileSizeLimit full(44 + 3 * 400 + 150);  // room for three appends and part of a fourth
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(file->Append(frames.data(), 100), i < 3);
+            const TWavContents wav = ReadWav(path);
+            ASSERT_EQ(wav.error, "");
+            EXPECT_EQ(wav.left.size(), file->Frames());
+            EXPECT_EQ(ReadFile(path).size(), 44 + 4 * std::size_t(file->Frames()));
+        }
+    }
     EXPECT_EQ(file->Frames(), 300u);
+    EXPECT_NE(file->Failure().find("cannot write WAV file " + path + ": File too large"), std::string::npos)
+        << file->Failure();
+    // Room again: still nothing, a file with a gap would be worse than a short one.
+    EXPECT_FALSE(file->Append(frames.data(), 100));
+    EXPECT_EQ(ReadWav(path).left.size(), 300u);
+}
+
+// The render thread may fail before anyone listens: the failure is told as
+// the handler is set, once; notes sent after it are counted as dropped.
+TEST(WavDevice, AFailedWriteIsToldOnceAndLaterNotesAreCounted)
+{
+    const std::string soundFont = ChooseSoundFont(std::nullopt, DefaultSoundFonts()).path;
+    if (soundFont.empty())
+        GTEST_SKIP() << "no General MIDI SoundFont installed";
+    TTestDir dir;
+    const std::string path = dir.File("full.wav");
+    TMidiOpening opening = OpenWavDevice(path, soundFont, wpManual);
+    ASSERT_EQ(opening.status, mosOpened) << opening.reason;
+    auto& device = static_cast<TWavDevice&>(*opening.device);
+    device.Send(PackShortMessage(0x90, 60, 127));
+    {
+        const TFileSizeLimit full(44 + 4 * TSynthEngine::kPeriodFrames * 2 + 10);
+        device.RenderPeriods(3);
+    }
+    std::vector<std::string> told;
+    device.SetFailureHandler([&](const std::string& reason) { told.push_back(reason); });
+    device.RenderPeriods(2);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(path + ": File too large"), std::string::npos) << told[0];
+    EXPECT_EQ(device.Dropped(), 0u);
+    device.Send(PackShortMessage(0x90, 62, 127));
+    device.Send(PackShortMessage(0x80, 62, 0));
+    EXPECT_EQ(device.Dropped(), 2u);
     const TWavContents wav = ReadWav(path);
     ASSERT_EQ(wav.error, "");
-    EXPECT_EQ(wav.left.size(), 300u);
-    // Room again: still nothing, a file with a gap would be worse than a short one.
-    file->Append(frames.data(), 100);
-    EXPECT_EQ(ReadWav(path).left.size(), 300u);
+    EXPECT_EQ(wav.left.size(), std::size_t(2 * TSynthEngine::kPeriodFrames));
 }

@@ -9,6 +9,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 namespace {
 
 QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
@@ -105,9 +113,94 @@ TEST(ReadTextFile, EmptyBinaryAndHugeFilesAreReadOrRefusedWithoutHarm)
     EXPECT_EQ(OpenErrorText(huge), QStringLiteral("Cannot open file \"%1\". File too large").arg(huge));
 }
 
-TEST(ReadTextFile, ADeviceWithoutEndIsCutOffAtTheLimit)
+// A device is refused before it is opened: reading /dev/zero would never end,
+// and opening some devices acts on them.
+TEST(ReadTextFile, ADeviceIsRefusedUnread)
 {
     if (!QFile::exists(QStringLiteral("/dev/zero")))
         GTEST_SKIP();
-    EXPECT_EQ(OpenErrorText(QStringLiteral("/dev/zero")), QStringLiteral("Cannot open file \"/dev/zero\". File too large"));
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("zero.txt"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), link));
+    for (const QString& path : {QStringLiteral("/dev/zero"), link})
+        EXPECT_EQ(OpenErrorText(path), QStringLiteral("Cannot open file \"%1\". Not a regular file").arg(path));
+}
+
+namespace {
+
+// A named pipe, and a writer that holds it open for the fixture's life
+// (opened without waiting: the test's own reader-side open comes later).
+struct TPipeWithWriter {
+    explicit TPipeWithWriter(const QString& path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        EXPECT_EQ(::mkfifo(name.constData(), 0600), 0);
+        // A writer cannot open without a reader: hold one open meanwhile.
+        reader = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        writer = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        EXPECT_GE(writer, 0);
+    }
+    ~TPipeWithWriter()
+    {
+        ::close(writer);
+        ::close(reader);
+    }
+    int reader = -1, writer = -1;
+};
+
+// A listening Unix socket bound to a path; closed with the fixture.
+struct TListeningSocket {
+    explicit TListeningSocket(const QString& path)
+    {
+        fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        std::memcpy(a.sun_path, name.constData(), std::min<std::size_t>(name.size(), sizeof a.sun_path - 1));
+        EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a), 0);
+        EXPECT_EQ(::listen(fd, 1), 0);
+    }
+    ~TListeningSocket() { ::close(fd); }
+    int fd = -1;
+};
+
+}  // namespace
+
+// Whatever is not a regular file is refused at once with the box of other
+// unreadable files, directly or through a symbolic link; a pipe with or
+// without a writer never makes the reader wait.
+TEST(ReadTextFile, WhatIsNotARegularFileIsRefusedWithoutWaiting)
+{
+    QTemporaryDir dir;
+    const QString lonely = dir.filePath(QStringLiteral("lonely.pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(lonely).constData(), 0600), 0);
+    const QString written = dir.filePath(QStringLiteral("written.pipe"));
+    const TPipeWithWriter writer(written);
+    ASSERT_EQ(::write(writer.writer, "text\n", 5), 5);
+    // Short: a socket's path must fit its address.
+    const QString socket = dir.filePath(QStringLiteral("s"));
+    const TListeningSocket listening(socket);
+    const QString subdir = dir.filePath(QStringLiteral("subdir"));
+    ASSERT_TRUE(QDir().mkdir(subdir));
+
+    const QString notRegular = QStringLiteral("Not a regular file");
+    const struct {
+        QString path;
+        QString reason;
+    } cases[] = {
+        {lonely, notRegular},
+        {written, notRegular},
+        {socket, notRegular},
+        {subdir, QStringLiteral("Is a directory")},
+    };
+    for (const auto& c : cases) {
+        const QString link = c.path + QStringLiteral(".link");
+        ASSERT_TRUE(QFile::link(c.path, link));
+        for (const QString& path : {c.path, link})
+            EXPECT_EQ(OpenErrorText(path), QStringLiteral("Cannot open file \"%1\". %2").arg(path, c.reason));
+    }
+    // Through a link a regular file is still read.
+    const QString text = WriteFile(dir, QStringLiteral("note.txt"), "ok");
+    ASSERT_TRUE(QFile::link(text, text + QStringLiteral(".link")));
+    EXPECT_EQ(ReadTextFileLines(text + QStringLiteral(".link")), QStringList{QStringLiteral("ok")});
 }

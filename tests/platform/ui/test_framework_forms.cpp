@@ -1,6 +1,7 @@
 // Forms and the application: modal showing, exceptions escaping handlers,
 // key preview, tab order and activation focus.
 #include "platform/core/Exceptions.h"
+#include "platform/runtime/Clock.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -254,6 +255,30 @@ TEST(Application, TerminateEndsWithExitCodeZeroAndNoCloseRequest)
     EXPECT_EQ(codes, std::vector<int>{0});
     EXPECT_FALSE(hidden);
     t.form.Hide();
+}
+
+// Asked to end (a signal), the program ends as when its main form closes:
+// the sleep running now and any later one return at once, the loop returns
+// the code; a request that came before the loop ran ends it as it starts.
+TEST(Application, QuitEndsSleepsAndTheLoopWithItsCode)
+{
+    bool terminatedAfterSleep = false;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [] { Application->Quit(130); });
+        Sleep(3'600'000);
+        terminatedAfterSleep = Application->Terminated();
+        Sleep(3'600'000);
+        Application->Quit(0);  // only the first request counts
+    });
+    EXPECT_EQ(Application->Run(), 130);
+    EXPECT_TRUE(terminatedAfterSleep);
+    EXPECT_FALSE(Application->Terminated());
+    EXPECT_FALSE(SleepsInterrupted());
+
+    Application->Quit(0);
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(Application->Run(), 0);
+    EXPECT_FALSE(Application->Terminated());
 }
 
 TEST(Application, ExePathAndDirectory)

@@ -1,0 +1,14 @@
+#include "app/MidiFailureNotice.h"
+
+#include "midiport/MidiOut.h"
+#include "platform/ui/StdCtrls.h"
+
+#include <QPointer>
+
+void ShowMidiOutFailuresIn(TLabel& statusLine)
+{
+    SetMidiOutFailureHandler([line = QPointer<TLabel>(&statusLine)] {
+        if (line)
+            line->SetCaption(QStringLiteral("Не удается записать файл MIDI: следующие ноты не записываются."));
+    });
+}
