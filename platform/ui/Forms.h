@@ -229,7 +229,11 @@ public:
     // request and nothing is saved. Returns only when a test has replaced
     // the exit handler.
     void Terminate();
-    // What Terminate does (replaceable in tests, which must not end).
+    // Whether the program is ending: Terminate was called. Work under way
+    // (a playback) plays nothing more.
+    bool Terminated() const { return terminated_; }
+    // What Terminate does (replaceable in tests, which must not end). A new
+    // handler starts with the program not ending.
     using TExitHandler = std::function<void(int exitCode)>;
     TExitHandler SetExitHandler(TExitHandler handler);
 
@@ -264,6 +268,7 @@ private:
     QIcon icon_;
     TForm* mainForm_ = nullptr;
     int dispatchDepth_ = 0;
+    bool terminated_ = false;
     std::vector<TForm::ModalFrame*> modalStack_;
     TExitHandler exitHandler_;
 };
