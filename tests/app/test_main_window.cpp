@@ -244,6 +244,45 @@ TEST_F(AppTest, QuitDuringAnExerciseEndsAtOnceWithoutABox)
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
+// A clock that asks the program to end during its first sleep.
+class EndingClock : public TFakeClock {
+public:
+    void Sleep(unsigned ms) override
+    {
+        if (sleeps.empty())
+            Application->Terminate();
+        TFakeClock::Sleep(ms);
+    }
+};
+
+TEST_F(AppTest, AProgramAskedToEndDuringAPlaybackPlaysNoMoreNotes)
+{
+    struct Row {
+        const char* what;
+        int exercise;
+    } rows[] = {{"notes", 0}, {"intervals", 1}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        dialog.reset();
+        form.reset();
+        Create();
+        std::vector<int> exits;
+        auto previous = Application->SetExitHandler([&](int code) { exits.push_back(code); });
+        SelectExercise(r.exercise);
+        form->Controls().noteCount->SetValue(10);
+        midi->Clear();
+        {
+            EndingClock ending;
+            if (r.exercise == 1)
+                WhenModal([&] { dialog->Close(); });
+            ClickCentre(form->Controls().startButton);
+        }
+        Application->SetExitHandler(previous);
+        EXPECT_EQ(exits, std::vector<int>{0});
+        EXPECT_EQ(NotesPlayed().size(), 1u);
+    }
+}
+
 }  // namespace
 
 namespace {
