@@ -1,8 +1,8 @@
 #include "app/Accessibility.h"
 
-#include "app/MainForm.h"
-#include "app/Unit2.h"
-#include "app/Unit3.h"
+#include "app/AboutWindow.h"
+#include "app/IntervalDialog.h"
+#include "app/MainWindow.h"
 #include "controls/flat/FlatAccessible.h"
 #include "controls/shaped/fcAccessible.h"
 #include "platform/ui/Accessible.h"
@@ -113,29 +113,29 @@ const char* AnswerStateText(TAnswerState s)
     return "нет ответа";
 }
 
-void DescribeMainWindow(TForm1& form)
+void DescribeMainWindow(TMainWindow& window)
 {
-    form.setAccessibleDescription(kTitleDescriptionMain);
-    form.FlatSpeedButton1->setAccessibleDescription(QStringLiteral("Выход"));
-    form.FlatSpeedButton2->setAccessibleDescription(QStringLiteral("О программе"));
-    NameEdit(*form.FlatMemo1, QStringLiteral("Инструкция"));
-    NameAfterLabel(*form.FlatSpinEditInteger1, *form.Label3);
-    NameAfterLabel(*form.FlatSpinEditInteger2, *form.Label4);
-    for (std::size_t i = 0; i < form.Indicators.size(); ++i)
-        if (TShape* lamp = form.Indicators[i])
+    const TMainWindowControls& c = window.Controls();
+    window.setAccessibleDescription(kTitleDescriptionMain);
+    c.quitButton->setAccessibleDescription(QStringLiteral("Выход"));
+    c.aboutButton->setAccessibleDescription(QStringLiteral("О программе"));
+    NameEdit(*c.instructions, QStringLiteral("Инструкция"));
+    NameAfterLabel(*c.noteCount, *c.noteCountLabel);
+    NameAfterLabel(*c.pause, *c.pauseLabel);
+    for (std::size_t i = 0; i < c.answerLamps.size(); ++i)
+        if (TShape* lamp = c.answerLamps[i])
             MakeAnswerLamp(*lamp, int(i) + 1);
 }
 
-void DescribeIntervalDialog(TForm2& dialog)
+void DescribeIntervalDialog(TIntervalDialog& dialog)
 {
     dialog.setAccessibleDescription(kTitleDescriptionDialog);
-    dialog.FlatSpeedButton3->setAccessibleDescription(QStringLiteral("1 полутон"));
-    dialog.FlatSpeedButton4->setAccessibleDescription(QStringLiteral("2 полутона"));
-    dialog.FlatSpeedButton5->setAccessibleDescription(QStringLiteral("3 полутона"));
-    dialog.FlatSpeedButton6->setAccessibleDescription(QStringLiteral("4 полутона"));
+    const char* const semitones[] = {"1 полутон", "2 полутона", "3 полутона", "4 полутона"};
+    for (std::size_t i = 0; i < dialog.Controls().answerButtons.size(); ++i)
+        dialog.Controls().answerButtons[i]->setAccessibleDescription(QString::fromUtf8(semitones[i]));
 }
 
-void DescribeAboutWindow(TForm3& about)
+void DescribeAboutWindow(TAboutWindow& about)
 {
     about.setAccessibleDescription(kTitleDescriptionAbout);
 }

@@ -2,13 +2,13 @@
 
 #include "app/Accessibility.h"
 #include "app/AppIcon.h"
+#include "app/AboutWindow.h"
 #include "app/DisplayCheck.h"
+#include "app/IntervalDialog.h"
+#include "app/MainWindow.h"
 #include "app/MidiFailureNotice.h"
-#include "app/MainForm.h"
-#include "app/Unit2.h"
-#include "app/Unit3.h"
 
-#include "platform/mididevices/SynthEngine.h"
+#include "midiport/MidiOut.h"
 #include "platform/runtime/QuitSignals.h"
 #include "platform/ui/Forms.h"
 
@@ -44,7 +44,7 @@ int RunLadoton(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", platform, 1);
     // The SoundFont loads on a thread of its own while the windows are built;
     // the main window's MIDI opening takes it from there.
-    const std::unique_ptr<TSynthPreload> preload = PreloadMidiOutput();
+    const TMidiOutPreload preload;
     TApplication application(argc, argv);
     display.Opened();
     // Asked to end, the program ends as when its window is closed.
@@ -54,11 +54,12 @@ int RunLadoton(int argc, char** argv)
     InstallAccessibility();
     // The main window first: it becomes the application's main window and
     // runs its whole start-up (instructions, MIDI, octave, selector) here,
-    // before anything is shown. Then the two windows it opens later, hidden.
-    auto* main = application.CreateForm<TForm1>();
-    ShowMidiOutFailuresIn(*main->Label2);
-    application.CreateForm<TForm2>();
-    main->SetAboutWindow(application.CreateForm<TForm3>());
+    // before anything is shown. Then the two windows it opens later, hidden:
+    // the dialog asks the intervals exercise's questions.
+    auto* main = application.CreateForm<TMainWindow>();
+    ShowMidiOutFailuresIn(*main->Controls().statusLine);
+    main->SetIntervalDialog(application.CreateForm<TIntervalDialog>(main->Intervals()));
+    main->SetAboutWindow(application.CreateForm<TAboutWindow>());
     // Building the windows and loading the SoundFont leave freed memory
     // behind; hand it back before the long wait for the user.
     malloc_trim(0);

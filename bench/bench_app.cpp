@@ -4,7 +4,7 @@
 
 #include "bench/BenchUtil.h"
 
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "midiport/MidiOutTesting.h"
 #include "platform/runtime/Clock.h"
 
@@ -86,7 +86,7 @@ int main(int argc, char** argv)
         o.device = std::make_unique<TimingDevice>(&arrived);
         return o;
     });
-    TForm1* form = app.CreateForm<TForm1>();
+    TMainWindow* form = app.CreateForm<TMainWindow>();
     form->Show();
     app.ProcessMessages();
 

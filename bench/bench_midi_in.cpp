@@ -4,7 +4,7 @@
 //   bench/run_midi_in.sh build/release
 // starts a private one with the dummy driver and runs this.
 
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "midiport/MidiIn.h"
 #include "midiport/MidiOutTesting.h"
 
@@ -76,7 +76,7 @@ int main(int argc, char** argv)
     keys.openVirtualPort("out");
     qputenv("LADOTON_MIDI_IN", "port:bench-keys:out");
     QTemporaryDir dir;
-    auto* form = app.CreateForm<TForm1>(dir.path() + QLatin1Char('/'));
+    auto* form = app.CreateForm<TMainWindow>(dir.path() + QLatin1Char('/'));
     if (form->MidiInput()->ConnectedPorts().empty()) {
         std::fprintf(stderr, "bench_midi_in: no JACK server (start one, see bench/run_midi_in.sh)\n");
         return 1;

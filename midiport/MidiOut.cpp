@@ -2,6 +2,7 @@
 
 #include "midiport/MidiOutTesting.h"
 #include "platform/mididevices/MidiDevice.h"
+#include "platform/mididevices/SynthEngine.h"
 
 #include <QCoreApplication>
 
@@ -265,3 +266,21 @@ std::optional<std::string> MidiOutChoice()
     const char* value = std::getenv(kMidiOutVariable);
     return value ? std::optional<std::string>(value) : std::nullopt;
 }
+
+bool MidiOutChoosesSynth(std::string_view value)
+{
+    const TMidiOutChoice choice = ParseMidiOutChoice(value);
+    return choice.Valid() && choice.kind == mokSynth;
+}
+
+std::optional<std::string> MidiOutPortPart(std::string_view value)
+{
+    const TMidiOutChoice choice = ParseMidiOutChoice(value);
+    if (!choice.Valid() || choice.kind != mokPort)
+        return std::nullopt;
+    return choice.argument;
+}
+
+TMidiOutPreload::TMidiOutPreload() : preload_(PreloadMidiOutput()) {}
+
+TMidiOutPreload::~TMidiOutPreload() = default;

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The MIDI output calls the trainer makes, with the platform's types and
 // result codes. Device 0 is the output LADOTON_MIDI_OUT chooses: by default
@@ -97,3 +99,27 @@ const char* MidiOpenErrorText(MMRESULT code);
 void SetMidiOutChoice(std::optional<std::string> value);
 // The value in force: the one set, else the variable's (nullopt: unset).
 std::optional<std::string> MidiOutChoice();
+
+// How the output menu reads a value of LADOTON_MIDI_OUT: whether it chooses
+// the built-in synthesizer (empty does), and the part of a port's name a
+// port: value chooses (nullopt for every other value).
+bool MidiOutChoosesSynth(std::string_view value);
+std::optional<std::string> MidiOutPortPart(std::string_view value);
+
+class TSynthPreload;
+
+// While it lives, the SoundFont that device 0 will need (the built-in
+// synthesizer's, also for wav:) loads on a thread of its own, so the program
+// builds its windows meanwhile; the first midiOutOpen takes it from there.
+// The other outputs need nothing loaded.
+class TMidiOutPreload {
+public:
+    TMidiOutPreload();
+    // Waits for the loading thread; a SoundFont nobody took goes with it.
+    ~TMidiOutPreload();
+    TMidiOutPreload(const TMidiOutPreload&) = delete;
+    TMidiOutPreload& operator=(const TMidiOutPreload&) = delete;
+
+private:
+    std::unique_ptr<TSynthPreload> preload_;
+};

@@ -657,11 +657,13 @@ void TApplication::ProcessMessages()
 
 void TApplication::Terminate()
 {
+    terminated_ = true;
     exitHandler_(0);
 }
 
 TApplication::TExitHandler TApplication::SetExitHandler(TExitHandler handler)
 {
+    terminated_ = false;
     TExitHandler previous = std::move(exitHandler_);
     exitHandler_ = std::move(handler);
     return previous;

@@ -230,8 +230,9 @@ public:
     // exitCode, and whoever called it closes what is open. Only the first
     // call counts.
     void Quit(int exitCode);
-    // Whether the program is ending (Quit was called, or the main form
-    // closed): loops that would go on after a sleep or a modal window stop.
+    // Whether the program is ending (Quit or Terminate was called, or the main
+    // form closed): loops that would go on after a sleep or a modal window
+    // stop, and a playback plays nothing more.
     bool Terminated() const { return terminated_; }
     // Handles the events that are waiting, then returns.
     void ProcessMessages();
@@ -239,7 +240,8 @@ public:
     // request and nothing is saved. Returns only when a test has replaced
     // the exit handler.
     void Terminate();
-    // What Terminate does (replaceable in tests, which must not end).
+    // What Terminate does (replaceable in tests, which must not end). A new
+    // handler starts with the program not ending.
     using TExitHandler = std::function<void(int exitCode)>;
     TExitHandler SetExitHandler(TExitHandler handler);
 

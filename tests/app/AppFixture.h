@@ -5,8 +5,8 @@
 // message boxes that record and answer OK, and instruction files in a
 // temporary folder.
 
-#include "app/MainForm.h"
-#include "app/Unit2.h"
+#include "app/IntervalDialog.h"
+#include "app/MainWindow.h"
 #include "midiport/MidiOutTesting.h"
 #include "platform/runtime/Clock.h"
 
@@ -46,8 +46,8 @@ protected:
     TMessageBoxRecorder boxes;
     std::optional<TMidiOutRecorder> midi;
     QTemporaryDir dir;
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<TForm2> dialog;
+    std::unique_ptr<TMainWindow> form;
+    std::unique_ptr<TIntervalDialog> dialog;
 
     void WriteFile(const QString& name, const QByteArray& bytes)
     {
@@ -65,10 +65,19 @@ protected:
         if (note == NoteFile::Present)
             WriteFile(QStringLiteral("note.txt"), kNoteText.toUtf8());
         WriteFile(QStringLiteral("interv.txt"), kIntervText.toUtf8());
-        form = std::make_unique<TForm1>(nullptr, dir.path() + QLatin1Char('/'));
+        form = std::make_unique<TMainWindow>(nullptr, dir.path() + QLatin1Char('/'));
         form->AfterConstruction();
-        dialog = std::make_unique<TForm2>(nullptr, form.get());
+        dialog = std::make_unique<TIntervalDialog>(nullptr, form->Intervals());
         dialog->AfterConstruction();
+        form->SetIntervalDialog(dialog.get());
+    }
+
+    // Chooses an exercise in the selector as the user does.
+    void SelectExercise(int index)
+    {
+        TFlatComboBox* selector = form->Controls().exerciseSelector;
+        selector->SetItemIndex(index);
+        selector->OnChange(selector);
     }
 
     void ShowActive()
@@ -104,7 +113,7 @@ protected:
     // The instructions shown, without the line break the memo's lines end with.
     QString MemoText() const
     {
-        QString t = form->FlatMemo1->Lines().Text();
+        QString t = form->Controls().instructions->Lines().Text();
         while (t.endsWith(QLatin1Char('\n')) || t.endsWith(QLatin1Char('\r')))
             t.chop(1);
         return t;

@@ -5,7 +5,7 @@
 #include "tests/app/AppFixture.h"
 
 #include "app/Accessibility.h"
-#include "app/Unit3.h"
+#include "app/AboutWindow.h"
 #include "platform/ui/Accessible.h"
 #include "tests/support/ShownForm.h"
 
@@ -61,7 +61,7 @@ protected:
 
 struct ControlRow {
     const char* what;
-    std::function<QObject*(TForm1&)> control;
+    std::function<QObject*(TMainWindow&)> control;
     QAccessible::Role role;
     QString name;
     QString value;  // null: not checked
@@ -75,36 +75,36 @@ TEST_F(AccessibilityTest, EveryControlOfTheMainWindowHasItsRoleNameValueAndDescr
     ShowActive();
     const QString none = QStringLiteral("нет ответа");
     const ControlRow rows[] = {
-        {"main window", [](TForm1& f) { return &f; }, QAccessible::Window, QStringLiteral("Ладотон"), QString(),
+        {"main window", [](TMainWindow& f) { return &f; }, QAccessible::Window, QStringLiteral("Ладотон"), QString(),
          QStringLiteral("Тренажёр слуха: клавиши одной октавы, выбор упражнения, настройки и ответы"), false},
-        {"white key", [](TForm1& f) { return f.fcShapeBtn1; }, QAccessible::Button, QStringLiteral("ДО"), QString(), "",
+        {"white key", [](TMainWindow& f) { return f.Controls().noteKeys[0]; }, QAccessible::Button, QStringLiteral("ДО"), QString(), "",
          false},
-        {"black key", [](TForm1& f) { return f.fcShapeBtn8; }, QAccessible::Button, QStringLiteral("ДО #"), QString(),
+        {"black key", [](TMainWindow& f) { return f.Controls().noteKeys[1]; }, QAccessible::Button, QStringLiteral("ДО #"), QString(),
          "", false},
-        {"octave up", [](TForm1& f) { return f.fcShapeBtn14; }, QAccessible::Button, QStringLiteral("ОКТАВА ВВЕРХ"),
+        {"octave up", [](TMainWindow& f) { return f.Controls().octaveUp; }, QAccessible::Button, QStringLiteral("ОКТАВА ВВЕРХ"),
          QString(), "", false},
-        {"octave down", [](TForm1& f) { return f.fcShapeBtn13; }, QAccessible::Button, QStringLiteral("ОКТАВА ВНИЗ"),
+        {"octave down", [](TMainWindow& f) { return f.Controls().octaveDown; }, QAccessible::Button, QStringLiteral("ОКТАВА ВНИЗ"),
          QString(), "", false},
-        {"exit", [](TForm1& f) { return f.FlatSpeedButton1; }, QAccessible::Button, QStringLiteral("X"), QString(),
+        {"exit", [](TMainWindow& f) { return f.Controls().quitButton; }, QAccessible::Button, QStringLiteral("X"), QString(),
          QStringLiteral("Выход"), false},
-        {"about", [](TForm1& f) { return f.FlatSpeedButton2; }, QAccessible::Button, QStringLiteral("?"), QString(),
+        {"about", [](TMainWindow& f) { return f.Controls().aboutButton; }, QAccessible::Button, QStringLiteral("?"), QString(),
          QStringLiteral("О программе"), false},
-        {"start", [](TForm1& f) { return f.FlatSpeedButton3; }, QAccessible::Button, QStringLiteral("ЗАПУСТИТЬ"),
+        {"start", [](TMainWindow& f) { return f.Controls().startButton; }, QAccessible::Button, QStringLiteral("ЗАПУСТИТЬ"),
          QString(), "", false},
-        {"selector", [](TForm1& f) { return f.FlatComboBox1; }, QAccessible::ComboBox,
+        {"selector", [](TMainWindow& f) { return f.Controls().exerciseSelector; }, QAccessible::ComboBox,
          QStringLiteral("Упражнение \"ноты\""), QStringLiteral("Упражнение \"ноты\""), "", false},
-        {"note count", [](TForm1& f) { return f.FlatSpinEditInteger1; }, QAccessible::SpinBox,
+        {"note count", [](TMainWindow& f) { return f.Controls().noteCount; }, QAccessible::SpinBox,
          QStringLiteral("Количество нот"), QStringLiteral("1"), "", false},
-        {"pause", [](TForm1& f) { return f.FlatSpinEditInteger2; }, QAccessible::SpinBox, QStringLiteral("Пауза"),
+        {"pause", [](TMainWindow& f) { return f.Controls().pause; }, QAccessible::SpinBox, QStringLiteral("Пауза"),
          QStringLiteral("100"), "", false},
-        {"instructions", [](TForm1& f) { return f.FlatMemo1; }, QAccessible::EditableText,
+        {"instructions", [](TMainWindow& f) { return f.Controls().instructions; }, QAccessible::EditableText,
          QStringLiteral("Инструкция"), QString(), "", true},
-        {"octave", [](TForm1& f) { return f.Label1; }, QAccessible::StaticText, QStringLiteral("первая октава"),
+        {"octave", [](TMainWindow& f) { return f.Controls().octaveLabel; }, QAccessible::StaticText, QStringLiteral("первая октава"),
          QString(), "", false},
-        {"status", [](TForm1& f) { return f.Label2; }, QAccessible::StaticText, kStatusOpened, QString(), "", false},
-        {"first lamp", [](TForm1& f) { return f.Indicators[0]; }, QAccessible::StaticText, QStringLiteral("Ответ 1"),
+        {"status", [](TMainWindow& f) { return f.Controls().statusLine; }, QAccessible::StaticText, kStatusOpened, QString(), "", false},
+        {"first lamp", [](TMainWindow& f) { return f.Controls().answerLamps[0]; }, QAccessible::StaticText, QStringLiteral("Ответ 1"),
          none, none, false},
-        {"last lamp", [](TForm1& f) { return f.Indicators[9]; }, QAccessible::StaticText, QStringLiteral("Ответ 10"),
+        {"last lamp", [](TMainWindow& f) { return f.Controls().answerLamps[9]; }, QAccessible::StaticText, QStringLiteral("Ответ 10"),
          none, none, false},
     };
     for (const ControlRow& r : rows) {
@@ -122,7 +122,7 @@ TEST_F(AccessibilityTest, EveryControlOfTheMainWindowHasItsRoleNameValueAndDescr
         EXPECT_EQ(i->state().readOnly, r.readOnly);
         EXPECT_FALSE(i->state().checkable);
     }
-    EXPECT_EQ(Of(form->FlatMemo1)->text(QAccessible::Value).trimmed(), kNoteText);
+    EXPECT_EQ(Of(form->Controls().instructions)->text(QAccessible::Value).trimmed(), kNoteText);
 }
 
 TEST_F(AccessibilityTest, SpinBoxesAndTheSelectorOfferTheirRangeAndItems)
@@ -132,7 +132,7 @@ TEST_F(AccessibilityTest, SpinBoxesAndTheSelectorOfferTheirRangeAndItems)
     struct SpinRow {
         TFlatSpinEditInteger* spin;
         int value, min, max;
-    } spins[] = {{form->FlatSpinEditInteger1, 1, 1, 10}, {form->FlatSpinEditInteger2, 100, 10, 500}};
+    } spins[] = {{form->Controls().noteCount, 1, 1, 10}, {form->Controls().pause, 100, 10, 500}};
     for (const SpinRow& r : spins) {
         QAccessibleValueInterface* v = Of(r.spin)->valueInterface();
         ASSERT_NE(v, nullptr);
@@ -142,24 +142,24 @@ TEST_F(AccessibilityTest, SpinBoxesAndTheSelectorOfferTheirRangeAndItems)
     }
 
     // The arrows step the value as a click on them does.
-    QAccessibleInterface* up = Of(form->FlatSpinEditInteger2->SpinButton()->UpButton());
-    QAccessibleInterface* down = Of(form->FlatSpinEditInteger2->SpinButton()->DownButton());
+    QAccessibleInterface* up = Of(form->Controls().pause->SpinButton()->UpButton());
+    QAccessibleInterface* down = Of(form->Controls().pause->SpinButton()->DownButton());
     EXPECT_EQ(up->text(QAccessible::Name), QStringLiteral("Больше"));
     EXPECT_EQ(down->text(QAccessible::Name), QStringLiteral("Меньше"));
-    Press(form->FlatSpinEditInteger2->SpinButton()->UpButton());
-    EXPECT_EQ(form->FlatSpinEditInteger2->Value(), 101);
-    Press(form->FlatSpinEditInteger2->SpinButton()->DownButton());
-    Press(form->FlatSpinEditInteger2->SpinButton()->DownButton());
-    EXPECT_EQ(form->FlatSpinEditInteger2->Value(), 99);
+    Press(form->Controls().pause->SpinButton()->UpButton());
+    EXPECT_EQ(form->Controls().pause->Value(), 101);
+    Press(form->Controls().pause->SpinButton()->DownButton());
+    Press(form->Controls().pause->SpinButton()->DownButton());
+    EXPECT_EQ(form->Controls().pause->Value(), 99);
 
     // A value set by a screen reader is limited like any other and raises
     // the count's handler.
-    Of(form->FlatSpinEditInteger1)->valueInterface()->setCurrentValue(50);
+    Of(form->Controls().noteCount)->valueInterface()->setCurrentValue(50);
     RunPosted();
-    EXPECT_EQ(form->FlatSpinEditInteger1->Value(), 10);
-    EXPECT_TRUE(form->Indicators[9]->Visible());
+    EXPECT_EQ(form->Controls().noteCount->Value(), 10);
+    EXPECT_TRUE(form->Controls().answerLamps[9]->Visible());
 
-    QAccessibleInterface* combo = Of(form->FlatComboBox1);
+    QAccessibleInterface* combo = Of(form->Controls().exerciseSelector);
     ASSERT_EQ(combo->childCount(), 2);
     EXPECT_EQ(combo->child(0)->text(QAccessible::Name), QStringLiteral("Упражнение \"ноты\""));
     EXPECT_EQ(combo->child(1)->text(QAccessible::Name), QStringLiteral("Упражнение \"интервалы\""));
@@ -171,32 +171,32 @@ TEST_F(AccessibilityTest, SpinBoxesAndTheSelectorOfferTheirRangeAndItems)
     // Choosing an item is the user's choice: the selector's handler runs.
     combo->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     RunPosted();
-    EXPECT_EQ(form->FlatComboBox1->ItemIndex(), 1);
+    EXPECT_EQ(form->Controls().exerciseSelector->ItemIndex(), 1);
     EXPECT_EQ(MemoText(), kIntervText);
-    EXPECT_FALSE(form->FlatPanel1->Visible());
+    EXPECT_FALSE(form->Controls().noteCountPanel->Visible());
     EXPECT_EQ(combo->text(QAccessible::Value), QStringLiteral("Упражнение \"интервалы\""));
     // The count's panel is hidden now: its spin box takes no value.
-    Of(form->FlatSpinEditInteger1)->valueInterface()->setCurrentValue(3);
+    Of(form->Controls().noteCount)->valueInterface()->setCurrentValue(3);
     RunPosted();
-    EXPECT_EQ(form->FlatSpinEditInteger1->Value(), 10);
+    EXPECT_EQ(form->Controls().noteCount->Value(), 10);
 }
 
 TEST_F(AccessibilityTest, TheDialogAndTheAboutWindowAreNamedAndDescribed)
 {
     Create();
-    TForm3 about(nullptr);
+    TAboutWindow about(nullptr);
     struct Row {
         QObject* control;
         QString name, description;
     } rows[] = {
         {dialog.get(), QStringLiteral("Ладотон"), QStringLiteral("Сколько полутонов между двумя нотами?")},
         {&about, QStringLiteral("Ладотон"), QStringLiteral("О программе")},
-        {dialog->FlatSpeedButton1, QStringLiteral("ПРОСЛУШАТЬ ЕЩЕ РАЗ"), QString()},
-        {dialog->FlatSpeedButton3, QStringLiteral("1"), QStringLiteral("1 полутон")},
-        {dialog->FlatSpeedButton4, QStringLiteral("2"), QStringLiteral("2 полутона")},
-        {dialog->FlatSpeedButton5, QStringLiteral("3"), QStringLiteral("3 полутона")},
-        {dialog->FlatSpeedButton6, QStringLiteral("4"), QStringLiteral("4 полутона")},
-        {about.Button1, QStringLiteral("OK"), QString()},
+        {dialog->Controls().replayButton, QStringLiteral("ПРОСЛУШАТЬ ЕЩЕ РАЗ"), QString()},
+        {dialog->Controls().answerButtons[0], QStringLiteral("1"), QStringLiteral("1 полутон")},
+        {dialog->Controls().answerButtons[1], QStringLiteral("2"), QStringLiteral("2 полутона")},
+        {dialog->Controls().answerButtons[2], QStringLiteral("3"), QStringLiteral("3 полутона")},
+        {dialog->Controls().answerButtons[3], QStringLiteral("4"), QStringLiteral("4 полутона")},
+        {about.Controls().okButton, QStringLiteral("OK"), QString()},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name.toStdString());
@@ -204,28 +204,26 @@ TEST_F(AccessibilityTest, TheDialogAndTheAboutWindowAreNamedAndDescribed)
         EXPECT_EQ(i->text(QAccessible::Name), r.name);
         EXPECT_EQ(i->text(QAccessible::Description), r.description);
     }
-    QAccessibleInterface* memo = Of(about.FlatMemo1);
+    QAccessibleInterface* memo = Of(about.Controls().text);
     EXPECT_TRUE(memo->state().readOnly);
     ASSERT_NE(memo->textInterface(), nullptr);
     EXPECT_EQ(memo->textInterface()->text(0, memo->textInterface()->characterCount()),
-              TForm3::AboutLines().join(QLatin1Char('\n')));
+              TAboutWindow::AboutLines().join(QLatin1Char('\n')));
 }
 
 TEST_F(AccessibilityTest, PressingAKeyPlaysItsNoteAndAnswersTheExercise)
 {
     Create();
     ShowActive();
-    form->FlatSpinEditInteger1->SetValue(2);
-    Press(form->FlatSpeedButton3);
-    ASSERT_TRUE(form->NotesActive);
-    ASSERT_EQ(form->Targets.size(), 2u);
-    TfcShapeBtn* const bySemitone[] = {form->fcShapeBtn1, form->fcShapeBtn8,  form->fcShapeBtn2, form->fcShapeBtn9,
-                                       form->fcShapeBtn3, form->fcShapeBtn4,  form->fcShapeBtn11, form->fcShapeBtn5,
-                                       form->fcShapeBtn12, form->fcShapeBtn6, form->fcShapeBtn10, form->fcShapeBtn7};
-    const int right = form->Targets[0];
-    const int wrong = (form->Targets[1] + 1) % 12;
+    form->Controls().noteCount->SetValue(2);
+    Press(form->Controls().startButton);
+    ASSERT_TRUE(form->Notes().Active());
+    ASSERT_EQ(form->Notes().Targets().size(), 2u);
+    const std::array<TfcShapeBtn*, 12>& bySemitone = form->Controls().noteKeys;
+    const int right = form->Notes().Targets()[0];
+    const int wrong = (form->Notes().Targets()[1] + 1) % 12;
     const std::size_t played = NotesPlayed().size();
-    TShape* lamp1 = form->Indicators[0];
+    TShape* lamp1 = form->Controls().answerLamps[0];
 
     Press(bySemitone[right]);
     ASSERT_EQ(NotesPlayed().size(), played + 1);
@@ -237,10 +235,10 @@ TEST_F(AccessibilityTest, PressingAKeyPlaysItsNoteAndAnswersTheExercise)
     EXPECT_EQ(NotesPlayed().back(), 48 + wrong);
     // The last answer ends the exercise: its box, then every lamp back to none.
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_FALSE(form->NotesActive);
+    EXPECT_FALSE(form->Notes().Active());
     EXPECT_EQ(Describe(lamp1), QStringLiteral("нет ответа"));
-    EXPECT_EQ(Describe(form->Indicators[1]), QStringLiteral("нет ответа"));
-    EXPECT_EQ(EventsOf(form->Indicators[1], QAccessible::DescriptionChanged), 2);  // red, then reset
+    EXPECT_EQ(Describe(form->Controls().answerLamps[1]), QStringLiteral("нет ответа"));
+    EXPECT_EQ(EventsOf(form->Controls().answerLamps[1], QAccessible::DescriptionChanged), 2);  // red, then reset
 }
 
 // A clock whose sleeps keep the event loop turning, as the real one does
@@ -275,38 +273,38 @@ TEST_F(AccessibilityTest, AKeyPressedWhileTheNotesPlayWaitsUntilTheyHaveEnded)
 {
     Create();
     ShowActive();
-    form->FlatSpinEditInteger1->SetValue(2);
+    form->Controls().noteCount->SetValue(2);
     TTurningClock turning;
     std::vector<std::size_t> notesAtEachSleep;
     turning.duringSleep = [&] {
         notesAtEachSleep.push_back(NotesPlayed().size());
         if (notesAtEachSleep.size() == 1)
-            Of(form->fcShapeBtn1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            Of(form->Controls().noteKeys[0])->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     };
-    ClickCentre(form->FlatSpeedButton3);
+    ClickCentre(form->Controls().startButton);
     // Nothing was answered while the second note was still to come.
     EXPECT_EQ(notesAtEachSleep, (std::vector<std::size_t>{1, 2}));
-    EXPECT_EQ(form->AnswerIndex, 0);
+    EXPECT_EQ(form->Notes().AnswerIndex(), 0);
 
     RunPosted();
-    EXPECT_EQ(NotesPlayed(), (std::vector<int>{48 + form->Targets[0], 48 + form->Targets[1], 48}));
-    EXPECT_EQ(form->AnswerIndex, 1);
-    EXPECT_EQ(Describe(form->Indicators[0]), QString::fromUtf8(form->Targets[0] == 0 ? "верно" : "неверно"));
+    EXPECT_EQ(NotesPlayed(), (std::vector<int>{48 + form->Notes().Targets()[0], 48 + form->Notes().Targets()[1], 48}));
+    EXPECT_EQ(form->Notes().AnswerIndex(), 1);
+    EXPECT_EQ(Describe(form->Controls().answerLamps[0]), QString::fromUtf8(form->Notes().Targets()[0] == 0 ? "верно" : "неверно"));
 }
 
 TEST_F(AccessibilityTest, AnswerLampsFollowEveryJudgement)
 {
     Create();
     ShowActive();
-    form->FlatSpinEditInteger1->SetValue(3);
-    ClickCentre(form->FlatSpeedButton3);
-    ASSERT_EQ(form->Targets.size(), 3u);
-    form->CheckAnswer(form->Targets[0]);
-    form->CheckAnswer((form->Targets[1] + 1) % 12);
+    form->Controls().noteCount->SetValue(3);
+    ClickCentre(form->Controls().startButton);
+    ASSERT_EQ(form->Notes().Targets().size(), 3u);
+    form->Notes().Answer(form->Notes().Targets()[0], TInput::Mouse);
+    form->Notes().Answer((form->Notes().Targets()[1] + 1) % 12, TInput::Mouse);
     const char* expected[] = {"верно", "неверно", "нет ответа"};
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(Describe(form->Indicators[i]), QString::fromUtf8(expected[i])) << i;
-    EXPECT_EQ(AnswerStateOf(*form->Indicators[0]), TAnswerState::Right);
+        EXPECT_EQ(Describe(form->Controls().answerLamps[i]), QString::fromUtf8(expected[i])) << i;
+    EXPECT_EQ(AnswerStateOf(*form->Controls().answerLamps[0]), TAnswerState::Right);
 }
 
 int g_queries = 0;
@@ -332,10 +330,10 @@ TEST_F(AccessibilityTest, LabelsAnnounceEveryNewTextAndOnlyNewText)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         recorder->events.clear();
-        form->Label2->SetCaption(r.text);
-        EXPECT_EQ(EventsOf(form->Label2, QAccessible::NameChanged), r.expectedEvents);
+        form->Controls().statusLine->SetCaption(r.text);
+        EXPECT_EQ(EventsOf(form->Controls().statusLine, QAccessible::NameChanged), r.expectedEvents);
         EXPECT_EQ(int(recorder->events.size()), r.expectedEvents);
-        EXPECT_EQ(Of(form->Label2)->text(QAccessible::Name), r.text);
+        EXPECT_EQ(Of(form->Controls().statusLine)->text(QAccessible::Name), r.text);
     }
 
     // With nobody listening a new text makes no interface and sends nothing.
@@ -353,9 +351,9 @@ TEST_F(AccessibilityTest, LabelsAnnounceEveryNewTextAndOnlyNewText)
     // The octave arrows rename the octave label.
     ShowActive();
     recorder->events.clear();
-    Press(form->fcShapeBtn14);
-    EXPECT_EQ(form->Label1->Caption(), QStringLiteral("вторая октава"));
-    EXPECT_EQ(EventsOf(form->Label1, QAccessible::NameChanged), 1);
+    Press(form->Controls().octaveUp);
+    EXPECT_EQ(form->Controls().octaveLabel->Caption(), QStringLiteral("вторая октава"));
+    EXPECT_EQ(EventsOf(form->Controls().octaveLabel, QAccessible::NameChanged), 1);
 }
 
 TEST_F(AccessibilityTest, DisabledOrHiddenControlsRefuseActions)
@@ -363,19 +361,19 @@ TEST_F(AccessibilityTest, DisabledOrHiddenControlsRefuseActions)
     Create();
     ShowActive();
     int clicks = 0;
-    form->FlatSpeedButton3->OnClick = [&](TComponent*) { ++clicks; };
-    form->fcShapeBtn1->OnClick = [&](TComponent*) { ++clicks; };
-    form->FlatSpeedButton3->SetEnabled(false);
-    form->fcShapeBtn1->SetVisible(false);
-    Press(form->FlatSpeedButton3);
-    Press(form->fcShapeBtn1);
+    form->Controls().startButton->OnClick = [&](TComponent*) { ++clicks; };
+    form->Controls().noteKeys[0]->OnClick = [&](TComponent*) { ++clicks; };
+    form->Controls().startButton->SetEnabled(false);
+    form->Controls().noteKeys[0]->SetVisible(false);
+    Press(form->Controls().startButton);
+    Press(form->Controls().noteKeys[0]);
     EXPECT_EQ(clicks, 0);
     EXPECT_TRUE(NotesPlayed().empty());
 
     // Refused as well when it goes away between the request and its turn.
-    form->FlatSpeedButton3->SetEnabled(true);
-    Of(form->FlatSpeedButton3)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    form->FlatSpeedButton3->SetEnabled(false);
+    form->Controls().startButton->SetEnabled(true);
+    Of(form->Controls().startButton)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    form->Controls().startButton->SetEnabled(false);
     RunPosted();
     EXPECT_EQ(clicks, 0);
 }
@@ -384,26 +382,26 @@ TEST_F(AccessibilityTest, AModalWindowHoldsActionsAwayFromTheOthers)
 {
     Create();
     ShowActive();
-    TForm3 about(nullptr);
+    TAboutWindow about(nullptr);
     form->SetAboutWindow(&about);
     bool ranModal = false;
     std::size_t notesWhileModal = 99;
     // "?" opens the About window modally; its OK closes it, and meanwhile
     // the keys of the main window take no action.
-    Of(form->FlatSpeedButton2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    Of(form->Controls().aboutButton)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     WhenModal([&] {
         ranModal = true;
         EXPECT_TRUE(about.Modal());
-        Press(form->fcShapeBtn1);
+        Press(form->Controls().noteKeys[0]);
         notesWhileModal = NotesPlayed().size();
-        Press(about.Button1);
+        Press(about.Controls().okButton);
     });
     RunPosted();
     EXPECT_TRUE(ranModal);
     EXPECT_EQ(notesWhileModal, 0u);
     EXPECT_FALSE(about.Modal());
     EXPECT_FALSE(about.Visible());
-    EXPECT_EQ(Of(about.Button1)->role(), QAccessible::Button);
+    EXPECT_EQ(Of(about.Controls().okButton)->role(), QAccessible::Button);
 }
 
 // A press through the action is a mouse click: the same latching, the same

@@ -12,14 +12,14 @@ using namespace app_fixture;
 TEST_F(AppTest, APlaybackStopsAtItsPauseOnceTheProgramIsEnding)
 {
     Create();
-    form->FlatSpinEditInteger1->SetValue(10);
+    form->Controls().noteCount->SetValue(10);
     struct Row {
         const char* what;
         std::function<void()> play;
     };
     const Row rows[] = {
-        {"notes exercise", [&] { form->FlatSpeedButton3Click(form->FlatSpeedButton3); }},
-        {"interval pair", [&] { dialog->FlatSpeedButton1Click(dialog->FlatSpeedButton1); }},
+        {"notes exercise", [&] { ClickCentre(form->Controls().startButton); }},
+        {"interval pair", [&] { dialog->Controls().replayButton->Click(); }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -37,14 +37,14 @@ TEST_F(AppTest, APlaybackStopsAtItsPauseOnceTheProgramIsEnding)
 TEST_F(AppTest, TheStatusLineSaysWhenDevice0StopsWriting)
 {
     Create();
-    ShowMidiOutFailuresIn(*form->Label2);
+    ShowMidiOutFailuresIn(*form->Controls().statusLine);
     midi->FailAfter(1, "cannot write MIDI log x: No space left on device");
     testing::internal::CaptureStderr();
     Type(QStringLiteral("zx"));
-    EXPECT_EQ(form->Label2->Caption(), kStatusOpened);
+    EXPECT_EQ(form->Controls().statusLine->Caption(), kStatusOpened);
     QCoreApplication::processEvents();
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(form->Label2->Caption(),
+    EXPECT_EQ(form->Controls().statusLine->Caption(),
               QStringLiteral("Не удается записать файл MIDI: следующие ноты не записываются."));
     EXPECT_EQ(NotesPlayed(), std::vector<int>{48});
 }

@@ -93,7 +93,7 @@ protected:
     std::vector<QColor> IndicatorColours() const
     {
         std::vector<QColor> c;
-        for (TShape* s : form->Indicators)
+        for (TShape* s : form->Controls().answerLamps)
             c.push_back(QColor(QRgb(s->Brush().Color())));
         return c;
     }
@@ -110,7 +110,7 @@ TEST_F(MidiKeysTest, NotesPlayTheKeysInTheCurrentOctaveInOrder)
     ASSERT_TRUE(ports.Send("Keys A", {0x9F, 63, 1}));  // РЕ #, channel 16
     Pump();
     EXPECT_EQ(NotesPlayed(), (std::vector<int>{48, 59, 51}));
-    form->fcShapeBtn14Click(nullptr);
+    form->Controls().octaveUp->Click();
     SendNote(60);
     Pump();
     EXPECT_EQ(NotesPlayed().back(), 60);
@@ -119,7 +119,7 @@ TEST_F(MidiKeysTest, NotesPlayTheKeysInTheCurrentOctaveInOrder)
 TEST_F(MidiKeysTest, OtherMessagesChangeNothing)
 {
     Create();
-    form->FlatSpeedButton3Click(nullptr);
+    form->Controls().startButton->Click();
     midi->Clear();
     for (const std::vector<unsigned char>& m :
          std::vector<std::vector<unsigned char>>{{0x90, 60, 0}, {0x80, 60, 64}, {0xB0, 1, 64}, {0xF0, 0x43, 0x10, 0xF7},
@@ -127,13 +127,13 @@ TEST_F(MidiKeysTest, OtherMessagesChangeNothing)
         ports.Send("Keys A", m);
     Pump();
     EXPECT_TRUE(midi->Messages().empty());
-    EXPECT_EQ(form->AnswerIndex, 0);
+    EXPECT_EQ(form->Notes().AnswerIndex(), 0);
 }
 
 TEST_F(MidiKeysTest, ANoteDuringPlaybackIsJudgedAfterItInOrderWithTypedKeys)
 {
     Create();
-    form->FlatSpinEditInteger1->SetValue(3);
+    form->Controls().noteCount->SetValue(3);
     // The input clock runs 1000 ms behind the tick count.
     sleeping.Advance(5000);
     bool judgedDuringSleep = false;
@@ -142,18 +142,18 @@ TEST_F(MidiKeysTest, ANoteDuringPlaybackIsJudgedAfterItInOrderWithTypedKeys)
             return;
         sleeping.Advance(10);
         // A wrong answer to the first question... played as the second answer.
-        SendNote(48 + (form->Targets[0] + 1) % 12);
+        SendNote(48 + (form->Notes().Targets()[0] + 1) % 12);
         PumpHolding();
-        judgedDuringSleep = form->AnswerIndex != 0 || midi->Messages().size() != 1;
+        judgedDuringSleep = form->Notes().AnswerIndex() != 0 || midi->Messages().size() != 1;
     };
-    ClickAt(form->FlatSpeedButton3, 4000);
+    ClickAt(form->Controls().startButton, 4000);
     ASSERT_EQ(sleeping.sleeps.size(), 3u);
     EXPECT_FALSE(judgedDuringSleep);
-    EXPECT_EQ(form->AnswerIndex, 0) << "held until playback ended";
-    const std::vector<int> targets(form->Targets.begin(), form->Targets.end());
+    EXPECT_EQ(form->Notes().AnswerIndex(), 0) << "held until playback ended";
+    const std::vector<int> targets(form->Notes().Targets().begin(), form->Notes().Targets().end());
     // A key typed before the note, then one typed after it.
     TypeAt(LetterFor(targets[0]), 4005);
-    EXPECT_EQ(form->AnswerIndex, 1);
+    EXPECT_EQ(form->Notes().AnswerIndex(), 1);
     TypeAt(LetterFor(targets[2]), 4020);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("Угадано 2 из 3"));
@@ -168,10 +168,10 @@ TEST_F(MidiKeysTest, NotesLeftWaitingGoOnceTheHeldInputIsThrough)
 {
     Create();
     sleeping.meanwhile = [&](int) {
-        SendNote(48 + form->Targets[0]);
+        SendNote(48 + form->Notes().Targets()[0]);
         PumpHolding();
     };
-    ClickAt(form->FlatSpeedButton3, 0);
+    ClickAt(form->Controls().startButton, 0);
     EXPECT_EQ(form->MidiKeys()->Waiting(), 1u);
     form->MidiKeys()->DeliverHeld();
     ASSERT_EQ(boxes.boxes.size(), 1u);
@@ -181,17 +181,16 @@ TEST_F(MidiKeysTest, NotesLeftWaitingGoOnceTheHeldInputIsThrough)
 TEST_F(MidiKeysTest, NotesWhileAnotherWindowIsModalPlayNothing)
 {
     Create();
-    form->FlatComboBox1->SetItemIndex(1);
-    form->FlatComboBox1Change(form->FlatComboBox1);
+    SelectExercise(1);
     std::size_t playedInDialog = 99;
     WhenModal([&] {
         midi->Clear();
         SendNote(60);
         Pump();
         playedInDialog = midi->Messages().size();
-        ClickCentre(dialog->FlatSpeedButton3);
+        ClickCentre(dialog->Controls().answerButtons[0]);
     });
-    ClickCentre(form->FlatSpeedButton3);
+    ClickCentre(form->Controls().startButton);
     EXPECT_EQ(playedInDialog, 0u);
     const std::size_t after = midi->Messages().size();
     form->MidiKeys()->DeliverHeld();
@@ -289,13 +288,13 @@ TEST_F(SettingsMenuTest, ListsOutputsAndInputsWithTheCurrentOnesChecked)
 TEST_F(SettingsMenuTest, SwitchingTheOutputReopensDeviceZeroWithTheStartUpMessages)
 {
     CreateWithLogs();
-    ASSERT_EQ(form->Label2->Caption(), kStatusOpened);
-    form->fcShapeBtn1Click(nullptr);
+    ASSERT_EQ(form->Controls().statusLine->Caption(), kStatusOpened);
+    form->Controls().noteKeys[0]->Click();
     ASSERT_EQ(Logged("a.log"), QStringList{"007F3090"});
 
     Choose(QStringLiteral("Выход MIDI"), "Out B");
     EXPECT_TRUE(boxes.boxes.empty());
-    EXPECT_EQ(form->Label2->Caption(), kStatusOpened);
+    EXPECT_EQ(form->Controls().statusLine->Caption(), kStatusOpened);
     EXPECT_TRUE(Items(QStringLiteral("Выход MIDI"))[2].second) << "Out B is checked";
     SendNote(50);
     Pump();
@@ -310,13 +309,13 @@ TEST_F(SettingsMenuTest, SwitchingTheOutputReopensDeviceZeroWithTheStartUpMessag
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("\tNo MIDI port was found. "));
     EXPECT_EQ(boxes.boxes[0].caption, QStringLiteral("Ошибка!"));
-    EXPECT_EQ(form->Label2->Caption(), kStatusNotOpened);
-    form->fcShapeBtn2Click(nullptr);
+    EXPECT_EQ(form->Controls().statusLine->Caption(), kStatusNotOpened);
+    form->Controls().noteKeys[2]->Click();
     EXPECT_EQ(Logged("b.log"), QStringList{"007F3290"});
 
     Choose(QStringLiteral("Выход MIDI"), "Out A");
-    EXPECT_EQ(form->Label2->Caption(), kStatusOpened);
-    form->fcShapeBtn3Click(nullptr);
+    EXPECT_EQ(form->Controls().statusLine->Caption(), kStatusOpened);
+    form->Controls().noteKeys[4]->Click();
     EXPECT_EQ(Logged("a.log"), (QStringList{"007F3090", "007F3490"}));
 }
 

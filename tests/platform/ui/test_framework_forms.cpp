@@ -250,8 +250,12 @@ TEST(Application, TerminateEndsWithExitCodeZeroAndNoCloseRequest)
     bool hidden = false;
     t.form.OnHide = [&](TComponent*) { hidden = true; };
     t.form.Show();
+    EXPECT_FALSE(Application->Terminated());
     Application->Terminate();
+    // Playbacks look at this to stop; the next test's program is not ending.
+    EXPECT_TRUE(Application->Terminated());
     Application->SetExitHandler(previous);
+    EXPECT_FALSE(Application->Terminated());
     EXPECT_EQ(codes, std::vector<int>{0});
     EXPECT_FALSE(hidden);
     t.form.Hide();

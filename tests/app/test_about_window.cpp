@@ -1,4 +1,4 @@
-#include "app/Unit3.h"
+#include "app/AboutWindow.h"
 
 #include "platform/graphics/Bitmap.h"
 
@@ -17,9 +17,9 @@
 namespace {
 
 // The About window as the program has it: owned by the application.
-std::unique_ptr<TForm3> MakeAbout()
+std::unique_ptr<TAboutWindow> MakeAbout()
 {
-    return std::make_unique<TForm3>(nullptr);
+    return std::make_unique<TAboutWindow>(nullptr);
 }
 
 TPoint DesktopCentreFor(const TForm& form)
@@ -59,14 +59,14 @@ TEST(AboutWindow, EveryShowingIsCentredWithOkFocusedAndEveryWayOutCloses)
     form->AfterConstruction();
     const struct {
         const char* way;
-        std::function<void(TForm3&)> close;
+        std::function<void(TAboutWindow&)> close;
         TModalResult expected;
     } cases[] = {
-        {"OK clicked", [](TForm3& f) { QTest::mouseClick(f.Button1, Qt::LeftButton); }, mrOk},
-        {"Return typed", [](TForm3&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }, mrOk},
-        {"Space typed", [](TForm3&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); }, mrOk},
+        {"OK clicked", [](TAboutWindow& f) { QTest::mouseClick(f.Controls().okButton, Qt::LeftButton); }, mrOk},
+        {"Return typed", [](TAboutWindow&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }, mrOk},
+        {"Space typed", [](TAboutWindow&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); }, mrOk},
         {"desktop close request",
-         [](TForm3& f) {
+         [](TAboutWindow& f) {
              QCloseEvent close;
              QApplication::sendEvent(&f, &close);
          },
@@ -78,7 +78,7 @@ TEST(AboutWindow, EveryShowingIsCentredWithOkFocusedAndEveryWayOutCloses)
         bool okFocused = false;
         WhenActive(*form, [&] {
             shownAt = {form->Left(), form->Top()};
-            okFocused = QApplication::focusWidget() == form->Button1;
+            okFocused = QApplication::focusWidget() == form->Controls().okButton;
             // Moved while up: the next showing must not start from here.
             form->SetBounds(3, 4, form->Width(), form->Height());
             c.close(*form);
@@ -99,7 +99,7 @@ TEST(AboutWindow, EveryShowingIsCentredWithOkFocusedAndEveryWayOutCloses)
 TEST(AboutWindow, KeyPictureShowsEachCapWhereItsKeyLies)
 {
     auto form = MakeAbout();
-    const TBitmap& pic = form->Image1->Picture();
+    const TBitmap& pic = form->Controls().keyPicture->Picture();
     ASSERT_EQ(pic.Width(), 203);
     ASSERT_EQ(pic.Height(), 70);
     const TColor white = clWhite, grey = RGB(192, 192, 192), shadow = RGB(128, 128, 128);
@@ -146,15 +146,15 @@ TEST(AboutWindow, KeyPictureShowsEachCapWhereItsKeyLies)
 TEST(AboutWindow, TextShowsNameAndVersionCentredReadOnly)
 {
     auto form = MakeAbout();
-    const TFlatMemo& memo = *form->FlatMemo1;
+    const TFlatMemo& memo = *form->Controls().text;
     const QStringList expectedStart{QString(), QStringLiteral("Ладотон"), QString(), QStringLiteral("версия 1.0"),
                                     QString()};
-    ASSERT_GE(form->FlatMemo1->Lines().Count(), 6);
+    ASSERT_GE(form->Controls().text->Lines().Count(), 6);
     for (int i = 0; i < expectedStart.size(); ++i)
-        EXPECT_EQ(form->FlatMemo1->Lines().Strings(i), expectedStart[i]) << i;
+        EXPECT_EQ(form->Controls().text->Lines().Strings(i), expectedStart[i]) << i;
     EXPECT_EQ(memo.Alignment(), taCenter);
     EXPECT_TRUE(memo.ReadOnly());
     EXPECT_EQ(memo.ScrollBars(), ssNone);
-    EXPECT_TRUE(form->FlatMemo1->ParentColor());
-    EXPECT_EQ(form->FlatMemo1->ColorFlat(), clBtnFace);
+    EXPECT_TRUE(form->Controls().text->ParentColor());
+    EXPECT_EQ(form->Controls().text->ColorFlat(), clBtnFace);
 }

@@ -1,11 +1,9 @@
-#include "app/Unit3.h"
+#include "app/AboutWindow.h"
 
 #include "app/Accessibility.h"
 #include "platform/graphics/Bitmap.h"
 
 #include <array>
-
-TForm3* Form3 = nullptr;
 
 namespace {
 
@@ -14,7 +12,7 @@ namespace {
 // the gap between two lower caps.
 constexpr int kCapSize = 24;
 constexpr int kCapPitch = 27;
-constexpr int kRowLeft = (TForm3::KeyPictureWidth - (7 * kCapPitch - (kCapPitch - kCapSize))) / 2;
+constexpr int kRowLeft = (TAboutWindow::KeyPictureWidth - (7 * kCapPitch - (kCapPitch - kCapSize))) / 2;
 constexpr int kUpperTop = 8;
 constexpr int kLowerTop = 38;
 
@@ -72,7 +70,7 @@ void DrawCap(TCanvas& canvas, const TCap& cap)
 
 }  // namespace
 
-QStringList TForm3::AboutLines()
+QStringList TAboutWindow::AboutLines()
 {
     return {
         QString(),
@@ -89,7 +87,7 @@ QStringList TForm3::AboutLines()
     };
 }
 
-void TForm3::DrawKeyPicture(TBitmap& bmp)
+void TAboutWindow::DrawKeyPicture(TBitmap& bmp)
 {
     bmp.SetSize(KeyPictureWidth, KeyPictureHeight);
     TCanvas& canvas = bmp.Canvas();
@@ -104,12 +102,13 @@ void TForm3::DrawKeyPicture(TBitmap& bmp)
         DrawCap(canvas, cap);
 }
 
-TForm3::TForm3(TComponent* owner) : TForm(owner)
+TAboutWindow::TAboutWindow(TComponent* owner) : TForm(owner)
 {
-    Form3 = this;
-    SetName(QStringLiteral("Form3"));
+    SetName(QStringLiteral("AboutWindow"));
     SetBounds(477, 218, 203, 312);
     SetColor(clBtnFace);
+    // The title the window has always had; the desktop shows the
+    // application's.
     SetCaption(QStringLiteral("Form3"));
     Font().SetName(QStringLiteral("MS Sans Serif"));
     Font().SetHeight(-11);
@@ -117,58 +116,67 @@ TForm3::TForm3(TComponent* owner) : TForm(owner)
     // The designed place is never used: the window comes up in the middle of
     // the desktop every time it is shown.
     SetPosition(poDesktopCenter);
-
-    Image1 = new TImage(this);  // owned by the form
-    Image1->SetName(QStringLiteral("Image1"));
-    Image1->SetParent(this);
-    Image1->SetBounds(0, 186, 203, 70);
-    Image1->EditPicture([](TBitmap& bmp) { DrawKeyPicture(bmp); });
-
-    Panel1 = new TPanel(this);  // owned by the form
-    Panel1->SetName(QStringLiteral("Panel1"));
-    Panel1->SetParent(this);
-    Panel1->SetBounds(0, 256, 203, 56);
-    Panel1->SetCaption(QString());
-    Panel1->SetBevelOuter(bvRaised);
-    Panel1->SetColor(clBtnFace);
-    Panel1->SetTabOrder(0);
-
-    Button1 = new TButton(this);  // owned by the form
-    Button1->SetName(QStringLiteral("Button1"));
-    Button1->SetParent(Panel1);
-    Button1->SetBounds(64, 16, 75, 25);
-    Button1->SetCaption(QStringLiteral("OK"));
-    Button1->Font().SetName(QStringLiteral("Times New Roman"));
-    Button1->Font().SetHeight(-13);
-    Button1->Font().SetStyle(0);
-    Button1->Font().SetCharset(RUSSIAN_CHARSET);
-    Button1->SetModalResult(mrOk);
-    Button1->SetTabOrder(0);
-
-    FlatMemo1 = new TFlatMemo(this);  // owned by the form
-    FlatMemo1->SetName(QStringLiteral("FlatMemo1"));
-    FlatMemo1->SetParent(this);
-    FlatMemo1->SetBounds(0, 0, 203, 186);
-    FlatMemo1->SetColorFlat(clBtnFace);
-    // After ColorFlat: the memo then takes the window's colour.
-    FlatMemo1->SetParentColor(true);
-    FlatMemo1->SetAlignment(taCenter);
-    FlatMemo1->Font().SetName(QStringLiteral("Times New Roman"));
-    FlatMemo1->Font().SetHeight(-13);
-    FlatMemo1->Font().SetStyle(0);
-    FlatMemo1->Font().SetCharset(RUSSIAN_CHARSET);
-    FlatMemo1->SetReadOnly(true);
-    FlatMemo1->SetScrollBars(ssNone);
-    FlatMemo1->SetTabOrder(1);
-    FlatMemo1->Lines().SetText(AboutLines().join(QLatin1Char('\n')));
-
+    CreateKeyPicture();
+    CreateButton();
+    CreateText();
     // "OK" has the focus whenever the window comes up, so Return closes it.
-    SetActiveControl(Button1);
+    SetActiveControl(controls_.okButton);
     DescribeAboutWindow(*this);
 }
 
-TForm3::~TForm3()
+void TAboutWindow::CreateKeyPicture()
 {
-    if (Form3 == this)
-        Form3 = nullptr;
+    auto* image = new TImage(this);  // owned by the window
+    image->SetName(QStringLiteral("KeyPicture"));
+    image->SetParent(this);
+    image->SetBounds(0, 186, 203, 70);
+    image->EditPicture([](TBitmap& bmp) { DrawKeyPicture(bmp); });
+    controls_.keyPicture = image;
+}
+
+void TAboutWindow::CreateButton()
+{
+    auto* panel = new TPanel(this);  // owned by the window
+    panel->SetName(QStringLiteral("ButtonPanel"));
+    panel->SetParent(this);
+    panel->SetBounds(0, 256, 203, 56);
+    panel->SetCaption(QString());
+    panel->SetBevelOuter(bvRaised);
+    panel->SetColor(clBtnFace);
+    panel->SetTabOrder(0);
+    controls_.buttonPanel = panel;
+
+    auto* ok = new TButton(this);  // owned by the window
+    ok->SetName(QStringLiteral("OkButton"));
+    ok->SetParent(panel);
+    ok->SetBounds(64, 16, 75, 25);
+    ok->SetCaption(QStringLiteral("OK"));
+    ok->Font().SetName(QStringLiteral("Times New Roman"));
+    ok->Font().SetHeight(-13);
+    ok->Font().SetStyle(0);
+    ok->Font().SetCharset(RUSSIAN_CHARSET);
+    ok->SetModalResult(mrOk);
+    ok->SetTabOrder(0);
+    controls_.okButton = ok;
+}
+
+void TAboutWindow::CreateText()
+{
+    auto* memo = new TFlatMemo(this);  // owned by the window
+    memo->SetName(QStringLiteral("Text"));
+    memo->SetParent(this);
+    memo->SetBounds(0, 0, 203, 186);
+    memo->SetColorFlat(clBtnFace);
+    // After ColorFlat: the memo then takes the window's colour.
+    memo->SetParentColor(true);
+    memo->SetAlignment(taCenter);
+    memo->Font().SetName(QStringLiteral("Times New Roman"));
+    memo->Font().SetHeight(-13);
+    memo->Font().SetStyle(0);
+    memo->Font().SetCharset(RUSSIAN_CHARSET);
+    memo->SetReadOnly(true);
+    memo->SetScrollBars(ssNone);
+    memo->SetTabOrder(1);
+    memo->Lines().SetText(AboutLines().join(QLatin1Char('\n')));
+    controls_.text = memo;
 }

@@ -12,8 +12,7 @@ protected:
     void SetUp() override
     {
         Create();
-        form->FlatComboBox1->SetItemIndex(1);
-        form->FlatComboBox1Change(form->FlatComboBox1);
+        SelectExercise(1);
     }
 
     // Starts a question drawn from seed; inside the dialog, clicks the
@@ -27,12 +26,12 @@ protected:
             dialogTop = dialog->Top();
             dialogLeft = dialog->Left();
             for (int i = 0; i < replays; ++i)
-                ClickCentre(dialog->FlatSpeedButton1);
+                ClickCentre(dialog->Controls().replayButton);
             EXPECT_TRUE(dialog->isVisible());
             ClickCentre(answer);
         });
         boxes.onShow = [this](const TMessageBoxRequest&) { dialogShownDuringBox = dialog->isVisible(); };
-        ClickCentre(form->FlatSpeedButton3);
+        ClickCentre(form->Controls().startButton);
         boxes.onShow = nullptr;
     }
 
@@ -46,21 +45,33 @@ TEST_F(IntervalsTest, AnswersAreJudgedWhileTheDialogIsStillShown)
 {
     // Seed 21 draws СОЛЬ then ФА: two semitones down.
     struct Row {
-        TFlatSpeedButton* TForm2::*button;
+        int semitones;
         const char* box;
     } rows[] = {
-        {&TForm2::FlatSpeedButton3, "Не правильно..."},
-        {&TForm2::FlatSpeedButton4, "Правильно!"},
-        {&TForm2::FlatSpeedButton5, "Не правильно..."},
-        {&TForm2::FlatSpeedButton6, "Не правильно..."},
+        {1, "Не правильно..."},
+        {2, "Правильно!"},
+        {3, "Не правильно..."},
+        {4, "Не правильно..."},
     };
+    std::vector<TJudgedAnswer> judged;
+    std::size_t boxesAtJudgement = 99;
+    form->SetJudgedAnswerObserver([&](const TJudgedAnswer& a) {
+        judged.push_back(a);
+        boxesAtJudgement = boxes.boxes.size();
+    });
     for (const Row& r : rows) {
         SCOPED_TRACE(r.box);
         boxes.boxes.clear();
         midi->Clear();
         clock.sleeps.clear();
         dialogShownDuringBox = false;
-        Ask(21, 0, (*dialog).*r.button);
+        judged.clear();
+        Ask(21, 0, dialog->Controls().answerButtons[std::size_t(r.semitones - 1)]);
+
+        ASSERT_EQ(judged.size(), 1u);
+        EXPECT_EQ(judged[0], (TJudgedAnswer{QStringLiteral("intervals"), 2, r.semitones, r.semitones == 2,
+                                            TInput::Mouse, 4}));
+        EXPECT_EQ(boxesAtJudgement, 0u) << "reported before the box";
 
         // The pair sounded before the dialog could be answered.
         EXPECT_EQ(seenBeforeAnswer, (std::vector<int>{55, 53}));
@@ -70,14 +81,14 @@ TEST_F(IntervalsTest, AnswersAreJudgedWhileTheDialogIsStillShown)
         EXPECT_EQ(boxes.boxes[0].caption, QString());
         EXPECT_TRUE(dialogShownDuringBox);
         EXPECT_FALSE(dialog->isVisible());
-        EXPECT_EQ(form->Label2->Caption(), QStringLiteral("Упражнение \"интервалы\" Закончено"));
-        EXPECT_TRUE(form->FlatSpeedButton3->Enabled());
+        EXPECT_EQ(form->Controls().statusLine->Caption(), QStringLiteral("Упражнение \"интервалы\" Закончено"));
+        EXPECT_TRUE(form->Controls().startButton->Enabled());
     }
 }
 
 TEST_F(IntervalsTest, ReplayPlaysThePairAgainAndKeepsTheDialogOpen)
 {
-    Ask(37, 3, dialog->FlatSpeedButton5);  // ДО # up to МИ: three semitones
+    Ask(37, 3, dialog->Controls().answerButtons[2]);  // ДО # up to МИ: three semitones
     EXPECT_EQ(NotesPlayed(), (std::vector<int>{49, 52, 49, 52, 49, 52, 49, 52}));
     EXPECT_EQ(clock.sleeps, std::vector<unsigned>(4, 1000u));
     ASSERT_EQ(boxes.boxes.size(), 1u);
@@ -86,7 +97,7 @@ TEST_F(IntervalsTest, ReplayPlaysThePairAgainAndKeepsTheDialogOpen)
 
 TEST_F(IntervalsTest, EqualNotesAreDrawnAgainIntoTheNextOctave)
 {
-    Ask(223, 0, dialog->FlatSpeedButton6);
+    Ask(223, 0, dialog->Controls().answerButtons[3]);
     EXPECT_EQ(seenBeforeAnswer, (std::vector<int>{59, 63}));
     EXPECT_EQ(boxes.boxes.at(0).text, QStringLiteral("Правильно!"));
 }
@@ -103,9 +114,9 @@ TEST_F(IntervalsTest, DialogSitsBelowTheMainWindowsTopInsideTheScreen)
     };
     for (const Row& r : rows) {
         form->SetBounds(avail.left() + 10, r.mainTop, form->Width(), form->Height());
-        Ask(21, 0, dialog->FlatSpeedButton4);
+        Ask(21, 0, dialog->Controls().answerButtons[1]);
         EXPECT_EQ(dialogTop, r.expectedTop) << r.mainTop;
-        EXPECT_EQ(dialogLeft, TForm2::kDesignedLeft);
+        EXPECT_EQ(dialogLeft, TIntervalDialog::kDesignedLeft);
     }
 }
 
@@ -114,17 +125,17 @@ TEST_F(IntervalsTest, DialogLayout)
     EXPECT_EQ(dialog->Width(), 323);
     EXPECT_EQ(dialog->Height(), 118);
     EXPECT_EQ(dialog->Color(), clAqua);
-    EXPECT_EQ(dialog->FlatSpeedButton1->Caption(), QStringLiteral("ПРОСЛУШАТЬ ЕЩЕ РАЗ"));
-    EXPECT_EQ(dialog->FlatSpeedButton1->ModalResult(), mrNone);
-    TFlatSpeedButton* answers[] = {dialog->FlatSpeedButton3, dialog->FlatSpeedButton4, dialog->FlatSpeedButton5,
-                                   dialog->FlatSpeedButton6};
+    EXPECT_EQ(dialog->Controls().replayButton->Caption(), QStringLiteral("ПРОСЛУШАТЬ ЕЩЕ РАЗ"));
+    EXPECT_EQ(dialog->Controls().replayButton->ModalResult(), mrNone);
+    TFlatSpeedButton* answers[] = {dialog->Controls().answerButtons[0], dialog->Controls().answerButtons[1], dialog->Controls().answerButtons[2],
+                                   dialog->Controls().answerButtons[3]};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(answers[i]->Caption(), QString::number(i + 1));
         EXPECT_EQ(answers[i]->Left(), 24 + 72 * i);
         EXPECT_EQ(answers[i]->ModalResult(), mrOk);
     }
-    EXPECT_EQ(dialog->Label2->Caption(), QStringLiteral("\"Расстояние\" в "));
-    EXPECT_EQ(dialog->Label1->Caption(), QStringLiteral("полутона"));
+    EXPECT_EQ(dialog->Controls().questionLabel->Caption(), QStringLiteral("\"Расстояние\" в "));
+    EXPECT_EQ(dialog->Controls().unitLabel->Caption(), QStringLiteral("полутона"));
 }
 
 }  // namespace

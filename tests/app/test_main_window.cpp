@@ -1,5 +1,6 @@
 #include "tests/app/AppFixture.h"
 
+#include "app/MidiKeys.h"
 #include "app/Trainer.h"
 
 using namespace app_fixture;
@@ -46,22 +47,22 @@ TEST_F(AppTest, StartUpWithEveryOutcomeOfTheDeviceOpening)
             EXPECT_EQ(boxes.boxes[0].text, r.boxText);
             EXPECT_EQ(boxes.boxes[0].caption, QStringLiteral("Ошибка!"));
         }
-        EXPECT_EQ(form->Label2->Caption(), r.status);
-        EXPECT_EQ(form->MidiOpenResult == MMSYSERR_NOERROR, r.status == kStatusOpened);
-        EXPECT_EQ(form->Octave, 4);
-        EXPECT_EQ(form->Velocity, 127);
-        EXPECT_EQ(form->Label1->Caption(), QStringLiteral("первая октава"));
-        EXPECT_EQ(form->FlatComboBox1->ItemIndex(), 0);
-        EXPECT_TRUE(form->FlatPanel1->Visible());
+        EXPECT_EQ(form->Controls().statusLine->Caption(), r.status);
+        EXPECT_EQ(form->MidiOpened(), r.status == kStatusOpened);
+        EXPECT_EQ(form->Octave(), 4);
+        EXPECT_EQ(form->Controls().octaveLabel->Caption(), QStringLiteral("первая октава"));
+        EXPECT_EQ(form->Controls().exerciseSelector->ItemIndex(), 0);
+        EXPECT_TRUE(form->Controls().noteCountPanel->Visible());
         for (int i = 0; i < 10; ++i) {
-            ASSERT_NE(form->Indicators[i], nullptr);
-            EXPECT_EQ(form->Indicators[i]->Visible(), i == 0) << i;
-            EXPECT_EQ(form->Indicators[i]->Left(), 169 + 30 * i);
-            EXPECT_EQ(form->Indicators[i]->Brush().Color(), clBtnFace);
+            ASSERT_NE(form->Controls().answerLamps[i], nullptr);
+            EXPECT_EQ(form->Controls().answerLamps[i]->Visible(), i == 0) << i;
+            EXPECT_EQ(form->Controls().answerLamps[i]->Left(), 169 + 30 * i);
+            EXPECT_EQ(form->Controls().answerLamps[i]->Brush().Color(), clBtnFace);
         }
-        // The keys work either way; without a device they are silent.
+        // The keys work either way (at full velocity); without a device they
+        // are silent.
         Type(QStringLiteral("z"));
-        EXPECT_EQ(form->LastMessage, 0x007F3090);
+        EXPECT_EQ(form->LastMessage(), 0x007F3090u);
     }
 }
 
@@ -73,15 +74,15 @@ TEST_F(AppTest, MissingInstructionsAreReportedAndTheRestStartsAnyway)
     EXPECT_TRUE(boxes.boxes[0].text.startsWith(QStringLiteral("Cannot open file \"%1\"").arg(dir.filePath("note.txt"))))
         << boxes.boxes[0].text.toStdString();
     EXPECT_EQ(MemoText(), QStringLiteral("FlatMemo1"));
-    EXPECT_EQ(form->Label2->Caption(), kStatusOpened);
-    EXPECT_EQ(form->Label1->Caption(), QStringLiteral("первая октава"));
-    EXPECT_EQ(form->FlatComboBox1->ItemIndex(), 0);
-    EXPECT_TRUE(form->Indicators[0]->Visible());
+    EXPECT_EQ(form->Controls().statusLine->Caption(), kStatusOpened);
+    EXPECT_EQ(form->Controls().octaveLabel->Caption(), QStringLiteral("первая октава"));
+    EXPECT_EQ(form->Controls().exerciseSelector->ItemIndex(), 0);
+    EXPECT_TRUE(form->Controls().answerLamps[0]->Visible());
 
     // The notes exercise still runs.
-    ClickCentre(form->FlatSpeedButton3);
-    EXPECT_TRUE(form->NotesActive);
-    Type(QString(LetterFor(form->Targets[0])));
+    ClickCentre(form->Controls().startButton);
+    EXPECT_TRUE(form->Notes().Active());
+    Type(QString(LetterFor(form->Notes().Targets()[0])));
     ASSERT_EQ(boxes.boxes.size(), 2u);
     EXPECT_EQ(boxes.boxes[1].text, QStringLiteral("Угадано 1 из 1"));
 }
@@ -126,13 +127,13 @@ TEST_F(AppTest, OctaveArrowsStopSilentlyAtBothEnds)
     midi->Clear();
     for (int i = 0; i < 6; ++i)
         QTest::mouseClick(form->windowHandle(), Qt::LeftButton, Qt::NoModifier, down);
-    EXPECT_EQ(form->Octave, 0);
-    EXPECT_EQ(form->Label1->Caption(), QStringLiteral("субконтроктава"));
+    EXPECT_EQ(form->Octave(), 0);
+    EXPECT_EQ(form->Controls().octaveLabel->Caption(), QStringLiteral("субконтроктава"));
     Type(QStringLiteral("z"));
     for (int i = 0; i < 10; ++i)
         QTest::mouseClick(form->windowHandle(), Qt::LeftButton, Qt::NoModifier, up);
-    EXPECT_EQ(form->Octave, 8);
-    EXPECT_EQ(form->Label1->Caption(), QStringLiteral("пятая октава"));
+    EXPECT_EQ(form->Octave(), 8);
+    EXPECT_EQ(form->Controls().octaveLabel->Caption(), QStringLiteral("пятая октава"));
     Type(QStringLiteral("m"));
     // The arrows themselves play nothing.
     EXPECT_EQ(NotesPlayed(), (std::vector<int>{0, 107}));
@@ -163,27 +164,27 @@ TEST_F(AppTest, NotesExerciseEndsWithItsBoxThenResets)
         clock.sleeps.clear();
         midi->Clear();
         clock.performanceCount += 7;
-        form->FlatSpinEditInteger1->SetValue(r.count);
-        ClickCentre(form->FlatSpeedButton3);
+        form->Controls().noteCount->SetValue(r.count);
+        ClickCentre(form->Controls().startButton);
 
-        ASSERT_TRUE(form->NotesActive);
-        EXPECT_FALSE(form->FlatSpeedButton3->Enabled());
-        EXPECT_EQ(form->Label2->Caption(), QStringLiteral("Запущено упражнение \"ноты\""));
+        ASSERT_TRUE(form->Notes().Active());
+        EXPECT_FALSE(form->Controls().startButton->Enabled());
+        EXPECT_EQ(form->Controls().statusLine->Caption(), QStringLiteral("Запущено упражнение \"ноты\""));
         EXPECT_EQ(clock.sleeps, std::vector<unsigned>(std::size_t(r.count), 1000u));
-        ASSERT_EQ(int(form->Targets.size()), r.count);
+        ASSERT_EQ(int(form->Notes().Targets().size()), r.count);
         std::vector<int> expectedNotes;
-        for (int t : form->Targets)
+        for (int t : form->Notes().Targets())
             expectedNotes.push_back(48 + t);
         EXPECT_EQ(NotesPlayed(), expectedNotes);
 
         std::vector<TColor> colours;
         boxes.onShow = [&](const TMessageBoxRequest&) {
-            for (TShape* s : form->Indicators)
+            for (TShape* s : form->Controls().answerLamps)
                 colours.push_back(s->Brush().Color());
-            EXPECT_TRUE(form->NotesActive);
+            EXPECT_TRUE(form->Notes().Active());
         };
         for (int i = 0; i < r.count; ++i)
-            Type(QString(LetterFor(i == r.wrongAt ? (form->Targets[i] + 1) % 12 : form->Targets[i])));
+            Type(QString(LetterFor(i == r.wrongAt ? (form->Notes().Targets()[i] + 1) % 12 : form->Notes().Targets()[i])));
         boxes.onShow = nullptr;
 
         ASSERT_EQ(boxes.boxes.size(), 1u);
@@ -193,15 +194,15 @@ TEST_F(AppTest, NotesExerciseEndsWithItsBoxThenResets)
         for (int i = 0; i < 10; ++i) {
             const TColor expected = i >= r.count ? clBtnFace : i == r.wrongAt ? clRed : clGreen;
             EXPECT_EQ(colours[i], expected) << i;
-            EXPECT_EQ(form->Indicators[i]->Brush().Color(), clBtnFace) << i;
+            EXPECT_EQ(form->Controls().answerLamps[i]->Brush().Color(), clBtnFace) << i;
         }
-        EXPECT_FALSE(form->NotesActive);
-        EXPECT_TRUE(form->FlatSpeedButton3->Enabled());
-        EXPECT_EQ(form->Label2->Caption(), QStringLiteral("Упражнение \"ноты\" закончено"));
+        EXPECT_FALSE(form->Notes().Active());
+        EXPECT_TRUE(form->Controls().startButton->Enabled());
+        EXPECT_EQ(form->Controls().statusLine->Caption(), QStringLiteral("Упражнение \"ноты\" закончено"));
         // Outside an exercise a key only sounds.
         Type(QStringLiteral("z"));
         EXPECT_EQ(boxes.boxes.size(), 1u);
-        EXPECT_EQ(form->Indicators[0]->Brush().Color(), clBtnFace);
+        EXPECT_EQ(form->Controls().answerLamps[0]->Brush().Color(), clBtnFace);
     }
 }
 
@@ -209,10 +210,10 @@ TEST_F(AppTest, NoteCountShowsThatManyIndicators)
 {
     Create();
     for (int n : {10, 3, 1, 7}) {
-        form->FlatSpinEditInteger1->SetValue(n);
-        form->FlatSpinEditInteger1Change(form->FlatSpinEditInteger1);
+        form->Controls().noteCount->SetValue(n);
+        form->Controls().noteCount->OnChange(form->Controls().noteCount);
         for (int i = 0; i < 10; ++i)
-            EXPECT_EQ(form->Indicators[i]->Visible(), i < n) << n << " " << i;
+            EXPECT_EQ(form->Controls().answerLamps[i]->Visible(), i < n) << n << " " << i;
     }
 }
 
@@ -220,14 +221,12 @@ TEST_F(AppTest, SelectorSwitchesInstructionsAndTheNoteCountGroup)
 {
     Create();
     EXPECT_EQ(MemoText(), kNoteText);
-    form->FlatComboBox1->SetItemIndex(1);
-    form->FlatComboBox1Change(form->FlatComboBox1);
-    EXPECT_FALSE(form->FlatPanel1->Visible());
+    SelectExercise(1);
+    EXPECT_FALSE(form->Controls().noteCountPanel->Visible());
     EXPECT_EQ(MemoText(), kIntervText);
-    form->FlatComboBox1->SetItemIndex(0);
-    form->FlatComboBox1Change(form->FlatComboBox1);
-    EXPECT_TRUE(form->FlatPanel1->Visible());
-    EXPECT_TRUE(form->Indicators[0]->Visible());
+    SelectExercise(0);
+    EXPECT_TRUE(form->Controls().noteCountPanel->Visible());
+    EXPECT_TRUE(form->Controls().answerLamps[0]->Visible());
     EXPECT_EQ(MemoText(), kNoteText);
 }
 
@@ -236,13 +235,52 @@ TEST_F(AppTest, QuitDuringAnExerciseEndsAtOnceWithoutABox)
     Create();
     std::vector<int> exits;
     auto previous = Application->SetExitHandler([&](int code) { exits.push_back(code); });
-    form->FlatSpinEditInteger1->SetValue(5);
-    ClickCentre(form->FlatSpeedButton3);
+    form->Controls().noteCount->SetValue(5);
+    ClickCentre(form->Controls().startButton);
     Type(QStringLiteral("z"));
-    ClickCentre(form->FlatSpeedButton1);
+    ClickCentre(form->Controls().quitButton);
     Application->SetExitHandler(previous);
     EXPECT_EQ(exits, std::vector<int>{0});
     EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// A clock that asks the program to end during its first sleep.
+class EndingClock : public TFakeClock {
+public:
+    void Sleep(unsigned ms) override
+    {
+        if (sleeps.empty())
+            Application->Terminate();
+        TFakeClock::Sleep(ms);
+    }
+};
+
+TEST_F(AppTest, AProgramAskedToEndDuringAPlaybackPlaysNoMoreNotes)
+{
+    struct Row {
+        const char* what;
+        int exercise;
+    } rows[] = {{"notes", 0}, {"intervals", 1}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        dialog.reset();
+        form.reset();
+        Create();
+        std::vector<int> exits;
+        auto previous = Application->SetExitHandler([&](int code) { exits.push_back(code); });
+        SelectExercise(r.exercise);
+        form->Controls().noteCount->SetValue(10);
+        midi->Clear();
+        {
+            EndingClock ending;
+            if (r.exercise == 1)
+                WhenModal([&] { dialog->Close(); });
+            ClickCentre(form->Controls().startButton);
+        }
+        Application->SetExitHandler(previous);
+        EXPECT_EQ(exits, std::vector<int>{0});
+        EXPECT_EQ(NotesPlayed().size(), 1u);
+    }
 }
 
 }  // namespace
@@ -289,13 +327,13 @@ TEST_F(AppTest, SettingsAreReadFromTheFieldsTextWithinTheirBounds)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.pause);
         clock.sleeps.clear();
-        form->FlatSpinEditInteger1->SetText(QString::fromUtf8(r.count));
-        form->FlatSpinEditInteger2->SetText(QString::fromUtf8(r.pause));
-        ClickCentre(form->FlatSpeedButton3);
+        form->Controls().noteCount->SetText(QString::fromUtf8(r.count));
+        form->Controls().pause->SetText(QString::fromUtf8(r.pause));
+        ClickCentre(form->Controls().startButton);
         EXPECT_EQ(clock.sleeps, std::vector<unsigned>(std::size_t(r.notes), r.sleepMs));
         // Finish the run so the next row can start.
         boxes.boxes.clear();
-        for (int t : std::vector<int>(form->Targets))
+        for (int t : std::vector<int>(form->Notes().Targets()))
             Type(QString(LetterFor(t)));
         EXPECT_EQ(boxes.boxes.size(), 1u);
     }
@@ -318,7 +356,7 @@ TEST_F(AppTest, QuestionMarkShowsTheAboutWindowModallyEveryTime)
             shown += about.isVisible() && about.Modal();
             about.SetModalResult(mrOk);
         });
-        ClickCentre(form->FlatSpeedButton2);
+        ClickCentre(form->Controls().aboutButton);
         EXPECT_FALSE(about.isVisible());
     }
     EXPECT_EQ(shown, 2);
@@ -333,11 +371,86 @@ TEST_F(AppTest, SelectorHasTheFocusAndTheDownKeyPicksTheIntervals)
 {
     Create();
     ShowActive();
-    EXPECT_EQ(form->ActiveControl(), form->FlatComboBox1);
-    QTest::keyClick(form->FlatComboBox1, Qt::Key_Down);
-    EXPECT_EQ(form->FlatComboBox1->ItemIndex(), 1);
-    EXPECT_FALSE(form->FlatPanel1->Visible());
+    EXPECT_EQ(form->ActiveControl(), form->Controls().exerciseSelector);
+    QTest::keyClick(form->Controls().exerciseSelector, Qt::Key_Down);
+    EXPECT_EQ(form->Controls().exerciseSelector->ItemIndex(), 1);
+    EXPECT_FALSE(form->Controls().noteCountPanel->Visible());
     EXPECT_EQ(MemoText(), kIntervText);
+}
+
+}  // namespace
+
+namespace {
+
+// --- The answer path: a click, a typed letter and a MIDI note are one call
+
+struct AnswerPathRow {
+    const char* what;
+    TInput input;
+    bool right;
+};
+
+TEST_F(AppTest, EveryInputSoundsItsNoteThenReportsOneJudgedAnswerBeforeTheLamp)
+{
+    Create();
+    ShowActive();
+    ClickCentre(form->Controls().octaveUp);  // octave 5: notes 60 to 71
+    const AnswerPathRow rows[] = {
+        {"key clicked", TInput::Mouse, true},
+        {"letter typed", TInput::Keyboard, false},
+        {"MIDI note", TInput::Midi, true},
+    };
+    for (const AnswerPathRow& r : rows) {
+        SCOPED_TRACE(r.what);
+        boxes.boxes.clear();
+        std::vector<TJudgedAnswer> judged;
+        std::vector<int> notesAtJudgement;
+        TColor lampAtJudgement = clBlack;
+        form->SetJudgedAnswerObserver([&](const TJudgedAnswer& a) {
+            judged.push_back(a);
+            notesAtJudgement = NotesPlayed();
+            lampAtJudgement = form->Controls().answerLamps[0]->Brush().Color();
+        });
+        ClickCentre(form->Controls().startButton);
+        const int target = form->Notes().Targets().at(0);
+        const int answer = r.right ? target : (target + 1) % 12;
+        midi->Clear();
+        switch (r.input) {
+        case TInput::Mouse:
+            ClickCentre(form->Controls().noteKeys[std::size_t(answer)]);
+            break;
+        case TInput::Keyboard:
+            Type(QString(LetterFor(answer)));
+            break;
+        case TInput::Midi:
+            form->MidiKeys()->Note(answer);
+            break;
+        }
+        ASSERT_EQ(judged.size(), 1u);
+        EXPECT_EQ(judged[0], (TJudgedAnswer{QStringLiteral("notes"), 60 + target, 60 + answer, r.right, r.input, 5}));
+        EXPECT_EQ(notesAtJudgement, std::vector<int>{60 + answer}) << "the note sounds first";
+        EXPECT_EQ(lampAtJudgement, clBtnFace) << "reported before the lamp shows the verdict";
+        EXPECT_EQ(boxes.boxes.size(), 1u);
+    }
+    // Unset again: answers are judged as before, told to nobody.
+    form->SetJudgedAnswerObserver(nullptr);
+    ClickCentre(form->Controls().startButton);
+    Type(QString(LetterFor(form->Notes().Targets().at(0))));
+    EXPECT_EQ(boxes.boxes.size(), 2u);
+}
+
+TEST_F(AppTest, OutsideAnExerciseAnAnswerOnlySounds)
+{
+    Create();
+    int judged = 0;
+    form->SetJudgedAnswerObserver([&](const TJudgedAnswer&) { ++judged; });
+    for (TInput input : {TInput::Mouse, TInput::Keyboard, TInput::Midi})
+        form->Answer(3, input);
+    // Not a semitone: nothing at all.
+    form->Answer(12, TInput::Midi);
+    form->Answer(-1, TInput::Keyboard);
+    EXPECT_EQ(NotesPlayed(), (std::vector<int>{51, 51, 51}));
+    EXPECT_EQ(judged, 0);
 }
 
 }  // namespace

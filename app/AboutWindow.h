@@ -12,16 +12,20 @@
 
 class TBitmap;
 
-class TForm3 : public TForm {
-public:
-    explicit TForm3(TComponent* owner);
-    ~TForm3() override;
-    QString ClassName() const override { return QStringLiteral("TForm3"); }
+// The About window's controls, each named for what it is.
+struct TAboutWindowControls {
+    TImage* keyPicture = nullptr;
+    TPanel* buttonPanel = nullptr;
+    TButton* okButton = nullptr;
+    TFlatMemo* text = nullptr;
+};
 
-    TImage* Image1;
-    TPanel* Panel1;
-    TButton* Button1;
-    TFlatMemo* FlatMemo1;
+class TAboutWindow : public TForm {
+public:
+    explicit TAboutWindow(TComponent* owner);
+    QString ClassName() const override { return QStringLiteral("TAboutWindow"); }
+
+    const TAboutWindowControls& Controls() const { return controls_; }
 
     // The text of the About box, one entry per line, each shown centred.
     static QStringList AboutLines();
@@ -33,7 +37,11 @@ public:
     // right and above them, the grey caps S D and G H J, as the black keys
     // lie over the white ones.
     static void DrawKeyPicture(TBitmap& bmp);
-};
 
-// The About window, once created.
-extern TForm3* Form3;
+private:
+    void CreateKeyPicture();
+    void CreateButton();
+    void CreateText();
+
+    TAboutWindowControls controls_;
+};
