@@ -6,9 +6,19 @@
 
 using namespace app_fixture;
 
-// Once the program is ending (a signal came in a pause) neither playback
-// goes on after its pause: the notes exercise plays no second note, the
-// interval dialog no second note of its pair.
+// A signal that comes during a playback's first pause asks the program to end:
+// neither playback goes on after it, the notes exercise plays no second note,
+// the interval dialog no second note of its pair.
+class QuitInFirstPause : public TFakeClock {
+public:
+    void Sleep(unsigned ms) override
+    {
+        if (sleeps.empty())
+            Application->Quit(0);
+        TFakeClock::Sleep(ms);
+    }
+};
+
 TEST_F(AppTest, APlaybackStopsAtItsPauseOnceTheProgramIsEnding)
 {
     Create();
@@ -18,17 +28,16 @@ TEST_F(AppTest, APlaybackStopsAtItsPauseOnceTheProgramIsEnding)
         std::function<void()> play;
     };
     const Row rows[] = {
-        {"notes exercise", [&] { ClickCentre(form->Controls().startButton); }},
+        {"notes exercise", [&] { form->Controls().startButton->Click(); }},
         {"interval pair", [&] { dialog->Controls().replayButton->Click(); }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         midi->Clear();
-        clock.sleeps.clear();
-        Application->Quit(0);
+        QuitInFirstPause quitting;
         r.play();
         EXPECT_EQ(NotesPlayed().size(), 1u);
-        EXPECT_EQ(clock.sleeps.size(), 1u);
+        EXPECT_EQ(quitting.sleeps.size(), 1u);
         // The loop that would have ended ends; the program carries on as a test.
         EXPECT_EQ(Application->Run(), 0);
     }
