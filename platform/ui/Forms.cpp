@@ -439,29 +439,15 @@ public:
     }
 };
 
-TQtMessageBoxes g_realBoxes;
-IMessageBoxService* g_boxes = nullptr;
+IMessageBoxService& QtMessageBoxes()
+{
+    static TQtMessageBoxes boxes;
+    return boxes;
+}
 
 }  // namespace
 
-IMessageBoxService& MessageBoxService()
-{
-    return g_boxes ? *g_boxes : g_realBoxes;
-}
-
-IMessageBoxService* SetMessageBoxService(IMessageBoxService* service)
-{
-    IMessageBoxService* previous = g_boxes;
-    g_boxes = service;
-    return previous;
-}
-
-TMessageBoxRecorder::TMessageBoxRecorder() : previous_(SetMessageBoxService(this)) {}
-
-TMessageBoxRecorder::~TMessageBoxRecorder()
-{
-    SetMessageBoxService(previous_);
-}
+constinit TService<IMessageBoxService> MessageBoxService(&QtMessageBoxes);
 
 int TMessageBoxRecorder::Show(const TMessageBoxRequest& request)
 {

@@ -2,6 +2,7 @@
 
 // Forms (top-level windows) and the application object.
 
+#include "platform/core/Service.h"
 #include "platform/ui/Controls.h"
 
 #include <QIcon>
@@ -158,16 +159,14 @@ public:
     virtual int Show(const TMessageBoxRequest& request) = 0;
 };
 
-// The service in use (the real boxes unless replaced).
-IMessageBoxService& MessageBoxService();
-// Replaces the service (nullptr: the real boxes again); returns the previous.
-IMessageBoxService* SetMessageBoxService(IMessageBoxService* service);
+// The message boxes: MessageBoxService() is the service in use, the real
+// boxes unless replaced.
+extern TService<IMessageBoxService> MessageBoxService;
 
 // Records every box and answers OK at once; installs itself for its lifetime.
 class TMessageBoxRecorder : public IMessageBoxService {
 public:
-    TMessageBoxRecorder();
-    ~TMessageBoxRecorder() override;
+    TMessageBoxRecorder() = default;
     TMessageBoxRecorder(const TMessageBoxRecorder&) = delete;
     TMessageBoxRecorder& operator=(const TMessageBoxRecorder&) = delete;
 
@@ -178,7 +177,7 @@ public:
     std::function<void(const TMessageBoxRequest&)> onShow;
 
 private:
-    IMessageBoxService* previous_;
+    TServiceScope<IMessageBoxService> installed_{MessageBoxService, *this};
 };
 
 // The text the error box shows for a message: a final "." is appended when
