@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 TApplication* Application = nullptr;
 
@@ -76,6 +77,7 @@ TForm::~TForm()
     }
     DestroyComponents();
     activeControl_ = nullptr;
+    enteredControl_ = nullptr;
     if (Application)
         Application->FormDestroyed(this);
 }
@@ -156,14 +158,25 @@ bool TForm::focusNextPrevChild(bool next)
 
 void TForm::ControlFocused(TWinControl* c)
 {
+    // The control entered before is left now if the focus went from it
+    // unannounced (moved while the window was inactive). Its exit handler
+    // may move the focus on again; then that control is the entered one.
+    TWinControl* before = std::exchange(enteredControl_, c);
+    if (before && before != c)
+        before->Leave();
+    if (enteredControl_ != c)
+        return;
     activeControl_ = c;
     BroadcastFocusChanged(c);
 }
 
 void TForm::ControlGoing(TWinControl* c)
 {
-    if (activeControl_ && (activeControl_ == c || c->isAncestorOf(activeControl_)))
+    auto going = [c](TWinControl* held) { return held && (held == c || c->isAncestorOf(held)); };
+    if (going(activeControl_))
         activeControl_ = nullptr;
+    if (going(enteredControl_))
+        enteredControl_ = nullptr;
 }
 
 void TForm::BroadcastFocusChanged(TWinControl* focused)

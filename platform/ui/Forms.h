@@ -134,6 +134,8 @@ private:
     bool keyPreview_ = false;
     bool dragBySurface_ = false;
     TWinControl* activeControl_ = nullptr;
+    // The control entered last (see TWinControl::Entered).
+    TWinControl* enteredControl_ = nullptr;
     TModalResult modalResult_ = mrNone;
     ModalFrame* modalFrame_ = nullptr;
     // Manual window move when the window manager cannot move it.
