@@ -21,7 +21,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <utility>
 
 TApplication* Application = nullptr;
 
@@ -161,7 +160,8 @@ void TForm::ControlFocused(TWinControl* c)
     // The control entered before is left now if the focus went from it
     // unannounced (moved while the window was inactive). Its exit handler
     // may move the focus on again; then that control is the entered one.
-    TWinControl* before = std::exchange(enteredControl_, c);
+    TWinControl* before = enteredControl_;
+    enteredControl_ = c;
     if (before && before != c)
         before->Leave();
     if (enteredControl_ != c)

@@ -6,6 +6,7 @@
 #include "platform/ui/Controls.h"
 
 #include <QIcon>
+#include <QPointer>
 #include <QString>
 
 #include <exception>
@@ -134,8 +135,9 @@ private:
     bool keyPreview_ = false;
     bool dragBySurface_ = false;
     TWinControl* activeControl_ = nullptr;
-    // The control entered last (see TWinControl::Entered).
-    TWinControl* enteredControl_ = nullptr;
+    // The control entered last (see TWinControl::Entered); guarded, since a
+    // control taken out of the form is not announced going when it dies.
+    QPointer<TWinControl> enteredControl_;
     TModalResult modalResult_ = mrNone;
     ModalFrame* modalFrame_ = nullptr;
     // Manual window move when the window manager cannot move it.

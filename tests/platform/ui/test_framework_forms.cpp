@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -465,6 +466,32 @@ TEST(Focus, AMoveWhileTheWindowIsInactiveLeavesAndEntersOnActivation)
     EXPECT_TRUE(b->Entered());
     EXPECT_EQ(form.ActiveControl(), b);
     other.Hide();
+    form.Hide();
+}
+
+// A control taken out of its form is not announced going when it dies; the
+// form must not reach it when the next control is entered.
+TEST(Focus, AnEnteredControlTakenOutAndDestroyedIsNotLeftAgain)
+{
+    TestForm t;
+    TForm& form = t.form;
+    auto taken = std::make_unique<TWinControl>(nullptr);
+    taken->SetParent(&form);
+    taken->SetTabStop(true);
+    auto* stays = new TWinControl(&form);  // owned by the form
+    stays->SetParent(&form);
+    stays->SetTabStop(true);
+    int exits = 0;
+    taken->OnExit = [&](TComponent*) { ++exits; };
+    form.Show();
+    QApplication::setActiveWindow(&form);
+    taken->SetFocus();
+    ASSERT_TRUE(taken->Entered());
+    taken->SetParent(nullptr);
+    EXPECT_EQ(exits, 1);
+    taken.reset();
+    stays->SetFocus();
+    EXPECT_TRUE(stays->Entered());
     form.Hide();
 }
 
