@@ -34,7 +34,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication app(argc, argv);
     BenchDesktop desktop;
-    SetFlatDesktop(&desktop);
+    const TServiceScope installed(FlatDesktop, desktop);
     {
         TPanel top(nullptr);
         top.SetBounds(0, 0, 657, 41);
@@ -62,6 +62,5 @@ int main(int argc, char** argv)
                }, 1000),
                200);
     }
-    SetFlatDesktop(nullptr);
     return 0;
 }

@@ -70,7 +70,7 @@ int main(int argc, char** argv)
     TApplication app(argc, argv);
     TMessageBoxRecorder boxes;
     TimedPorts ports;
-    SetMidiPorts(&ports);
+    const TServiceScope installed(MidiPorts, ports);
     SetMidiOutFactory([] { return TMidiOutOpening{std::make_unique<TimedDevice>(), MMSYSERR_NOERROR}; });
     RtMidiOut keys(RtMidi::UNIX_JACK, "bench-keys");
     keys.openVirtualPort("out");

@@ -170,18 +170,4 @@ bool TMidiNoteInbox::event(QEvent* e)
     return true;
 }
 
-namespace {
-IMidiPorts* g_ports = nullptr;
-}
-
-IMidiPorts& MidiPorts()
-{
-    return g_ports ? *g_ports : SystemMidiPorts();
-}
-
-IMidiPorts* SetMidiPorts(IMidiPorts* ports)
-{
-    IMidiPorts* previous = g_ports;
-    g_ports = ports;
-    return previous;
-}
+constinit TService<IMidiPorts> MidiPorts(&SystemMidiPorts);

@@ -5,6 +5,7 @@
 // through its event queue. Only note-ons with a velocity count; the rest of
 // what a keyboard sends is dropped at the port.
 
+#include "platform/core/Service.h"
 #include "platform/mididevices/MidiInput.h"
 
 #include <QObject>
@@ -62,7 +63,7 @@ private:
     std::map<std::string, std::unique_ptr<TMidiInputPort>> open_;
 };
 
-// The ports the trainer lists and opens: the system's unless replaced.
-IMidiPorts& MidiPorts();
-// Replaces them (nullptr: the system's again); returns the previous.
-IMidiPorts* SetMidiPorts(IMidiPorts* ports);
+// The ports the trainer lists and opens: MidiPorts() is the one in use, the
+// system's unless replaced. Asked on the window's thread only: a port's own
+// thread reaches just the inbox it was opened for.
+extern TService<IMidiPorts> MidiPorts;

@@ -163,16 +163,11 @@ void TFlatEditSkin<Base>::MouseLeave()
 }
 
 template <class Base>
-void TFlatEditSkin<Base>::DoEnter()
+void TFlatEditSkin<Base>::FocusLookChanged()
 {
-    Base::DoEnter();
-    PaintFrame();
-}
-
-template <class Base>
-void TFlatEditSkin<Base>::DoExit()
-{
-    Base::DoExit();
+    // The hot look follows the keyboard focus itself: while another window
+    // is active the frame idles, although the control stays entered.
+    Base::FocusLookChanged();
     PaintFrame();
 }
 

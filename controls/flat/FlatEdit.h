@@ -56,8 +56,7 @@ protected:
     void PaintNonClient(TCanvas& canvas) override;
     void MouseEnter() override;
     void MouseLeave() override;
-    void DoEnter() override;
-    void DoExit() override;
+    void FocusLookChanged() override;
     void EnabledChanged() override;
     void ParentColorChanged() override;
 

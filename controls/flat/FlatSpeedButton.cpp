@@ -43,8 +43,11 @@ public:
     std::unique_ptr<TFlatTimer> CreateTimer() override { return std::make_unique<TRealFlatTimer>(); }
 };
 
-TRealFlatDesktop g_realDesktop;
-IFlatDesktop* g_desktop = nullptr;
+IFlatDesktop& RealFlatDesktop()
+{
+    static TRealFlatDesktop desktop;
+    return desktop;
+}
 
 // Unit-wide hover state: at most one button of the whole program is
 // tracked as hovered, and one timer serves them all.
@@ -54,17 +57,7 @@ int g_liveButtons = 0;
 
 }  // namespace
 
-IFlatDesktop& FlatDesktop()
-{
-    return g_desktop ? *g_desktop : g_realDesktop;
-}
-
-IFlatDesktop* SetFlatDesktop(IFlatDesktop* desktop)
-{
-    IFlatDesktop* previous = g_desktop;
-    g_desktop = desktop;
-    return previous;
-}
+constinit TService<IFlatDesktop> FlatDesktop(&RealFlatDesktop);
 
 // ---------------------------------------------------------------------------
 // Construction

@@ -7,6 +7,7 @@
 #include "controls/flat/FlatUtilities.h"
 
 #include "platform/core/Colors.h"
+#include "platform/core/Service.h"
 #include "platform/core/Types.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/ui/Buttons.h"
@@ -54,10 +55,9 @@ public:
     virtual std::unique_ptr<TFlatTimer> CreateTimer() = 0;
 };
 
-// The desktop in use (the real one unless replaced).
-IFlatDesktop& FlatDesktop();
-// Replaces the desktop (nullptr: the real one again); returns the previous.
-IFlatDesktop* SetFlatDesktop(IFlatDesktop* desktop);
+// The desktop: FlatDesktop() is the one in use, the real one unless
+// replaced.
+extern TService<IFlatDesktop> FlatDesktop;
 
 // ---------------------------------------------------------------------------
 

@@ -60,22 +60,15 @@ public:
     }
 };
 
-TSystemClock g_systemClock;
-IClock* g_clock = nullptr;
+IClock& SystemClock()
+{
+    static TSystemClock clock;
+    return clock;
+}
 
 }  // namespace
 
-IClock& Clock()
-{
-    return g_clock ? *g_clock : g_systemClock;
-}
-
-IClock* SetClock(IClock* clock)
-{
-    IClock* previous = g_clock;
-    g_clock = clock;
-    return previous;
-}
+constinit TService<IClock> Clock(&SystemClock);
 
 bool SleepRunning()
 {
@@ -123,13 +116,6 @@ bool QueryPerformanceCounter(std::int64_t& count)
 std::uint32_t GetTickCount()
 {
     return Clock().GetTickCount();
-}
-
-TFakeClock::TFakeClock() : previous_(SetClock(this)) {}
-
-TFakeClock::~TFakeClock()
-{
-    SetClock(previous_);
 }
 
 void TFakeClock::Sleep(unsigned ms)

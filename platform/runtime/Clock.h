@@ -4,6 +4,8 @@
 // one interface that tests replace; and the process-wide random generator
 // seeded from it.
 
+#include "platform/core/Service.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -19,10 +21,8 @@ public:
     virtual std::uint32_t GetTickCount() = 0;
 };
 
-// The clock in use (the system clock unless replaced).
-IClock& Clock();
-// Replaces the clock (nullptr: the system clock again); returns the previous.
-IClock* SetClock(IClock* clock);
+// The clock: Clock() is the one in use, the system clock unless replaced.
+extern TService<IClock> Clock;
 
 // Whether a Sleep is running now (somewhere down the stack): work that must
 // count as user input waits until it has ended.
@@ -45,8 +45,7 @@ std::uint32_t GetTickCount();
 // only by the sleeps and by Advance. Installs itself for its lifetime.
 class TFakeClock : public IClock {
 public:
-    TFakeClock();
-    ~TFakeClock() override;
+    TFakeClock() = default;
     TFakeClock(const TFakeClock&) = delete;
     TFakeClock& operator=(const TFakeClock&) = delete;
 
@@ -63,7 +62,7 @@ public:
 
 private:
     std::uint64_t nowMs_ = 0;
-    IClock* previous_;
+    TServiceScope<IClock> installed_{Clock, *this};
 };
 
 // The process-wide random seed.

@@ -436,42 +436,10 @@ void TCustomComboBox::EditTextEdited(const QString& text)
 void TCustomComboBox::EditFocus(bool in, QFocusEvent* e)
 {
     // The edit holds the focus for the combo: the form and the handlers see
-    // the combo gain and lose it.
-    if (ListTakesFocus(in, e))
-        return;
+    // the combo gain and lose it. The dropped list borrowing it is a popup:
+    // the combo stays entered meanwhile.
     if (in)
         TWinControl::focusInEvent(e);
-    else
-        TWinControl::focusOutEvent(e);
-}
-
-bool TCustomComboBox::ListTakesFocus(bool in, QFocusEvent* e)
-{
-    if (e->reason() != Qt::PopupFocusReason)
-        return false;
-    if (!in && droppedDown_) {
-        focusInList_ = true;
-    } else if (in && focusInList_) {
-        focusInList_ = false;
-    } else {
-        return false;
-    }
-    Invalidate();
-    return true;
-}
-
-void TCustomComboBox::focusInEvent(QFocusEvent* e)
-{
-    if (ListTakesFocus(true, e))
-        QWidget::focusInEvent(e);
-    else
-        TWinControl::focusInEvent(e);
-}
-
-void TCustomComboBox::focusOutEvent(QFocusEvent* e)
-{
-    if (ListTakesFocus(false, e))
-        QWidget::focusOutEvent(e);
     else
         TWinControl::focusOutEvent(e);
 }
@@ -660,7 +628,6 @@ void TCustomComboBox::ShowList()
         list.scrollToTop();
     }
     droppedDown_ = true;
-    focusInList_ = false;
     Invalidate();
     // Shown as a popup, the list takes the keys until it closes.
     list.show();
@@ -706,16 +673,10 @@ void TCustomComboBox::CloseUp(TCloseUpReason)
         OnCloseUp(this);
 }
 
-void TCustomComboBox::DoEnter()
+void TCustomComboBox::FocusLookChanged()
 {
+    // The list style's field shows the focus in highlight colours.
     Invalidate();
-    TWinControl::DoEnter();
-}
-
-void TCustomComboBox::DoExit()
-{
-    Invalidate();
-    TWinControl::DoExit();
 }
 
 void TCustomComboBox::EnabledChanged()

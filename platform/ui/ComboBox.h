@@ -108,16 +108,13 @@ protected:
     void KeyDown(TKeyCode& key, TShiftState shift) override;
     void KeyPress(QChar& key) override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-    void DoEnter() override;
-    void DoExit() override;
+    void FocusLookChanged() override;
     void EnabledChanged() override;
     void VisibleChanged() override;
     void FontChanged() override;
     void ColorChanged() override;
     void TextChanged() override;
     void Resize() override;
-    void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     friend class TComboEdit;
@@ -138,9 +135,6 @@ private:
     void ApplyStyle();
     void EditTextEdited(const QString& text);
     void EditFocus(bool in, QFocusEvent* e);
-    // The focus going to the dropped list and coming back from it: the combo
-    // keeps the focus for the form and the handlers meanwhile.
-    bool ListTakesFocus(bool in, QFocusEvent* e);
     void SortItems();
 
     QStringList items_;
@@ -152,7 +146,6 @@ private:
     TComboBoxStyle style_ = csDropDown;
     bool droppedDown_ = false;
     bool syncingText_ = false;
-    bool focusInList_ = false;
     std::unique_ptr<TComboListPopup> list_;
     std::unique_ptr<TComboEdit> edit_;
 };

@@ -1040,17 +1040,53 @@ void TWinControl::EraseBackground(TCanvas& canvas)
     canvas.FillRect({0, 0, width_, height_});
 }
 
+namespace {
+
+// A popup opening or closing and the window losing or regaining its
+// activation move the keyboard focus for a while without moving it between
+// the form's controls.
+bool FocusOnlyLent(const QFocusEvent* e)
+{
+    return e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason;
+}
+
+}  // namespace
+
 void TWinControl::focusInEvent(QFocusEvent* e)
 {
     QWidget::focusInEvent(e);
-    if (TFormDuties* f = FormDuties())
-        GuardedCall([&] { f->ControlFocused(this); });
-    GuardedCall([&] { DoEnter(); });
+    GuardedCall([&] { FocusLookChanged(); });
+    // Any focus that arrives at a control not entered enters it, whatever
+    // its reason: a control focused while the window was inactive gets it
+    // only as the window is activated.
+    if (!entered_)
+        Enter();
 }
 
 void TWinControl::focusOutEvent(QFocusEvent* e)
 {
     QWidget::focusOutEvent(e);
+    GuardedCall([&] { FocusLookChanged(); });
+    if (!FocusOnlyLent(e))
+        Leave();
+}
+
+void TWinControl::Enter()
+{
+    QPointer<QWidget> alive(this);
+    if (TFormDuties* f = FormDuties())
+        GuardedCall([&] { f->ControlFocused(this); });
+    if (!alive || !hasFocus())
+        return;
+    entered_ = true;
+    GuardedCall([&] { DoEnter(); });
+}
+
+void TWinControl::Leave()
+{
+    if (!entered_)
+        return;
+    entered_ = false;
     GuardedCall([&] { DoExit(); });
 }
 

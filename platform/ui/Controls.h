@@ -179,8 +179,9 @@ public:
     virtual TForm* Form() = 0;
 
     // The active control: the one that has (or last had) the focus. A control
-    // told to take the focus becomes it at once; one gaining the keyboard
-    // focus is announced; one going away (or holding it) gives it up.
+    // told to take the focus becomes it at once; one entered (see
+    // TWinControl::Entered) is announced; one going away (or holding it)
+    // gives it up.
     virtual void NoteActiveControl(TWinControl* c) = 0;
     virtual void ControlFocused(TWinControl* c) = 0;
     virtual void ControlGoing(TWinControl* c) = 0;
@@ -549,15 +550,34 @@ public:
     virtual void DoEnter();   // default: OnEnter
     virtual void DoExit();    // default: OnExit
 
+    // Whether the control is entered: the focus came to it within its form
+    // and has not gone on to another control. A popup that takes the focus
+    // for a while (a context menu, a dropped list) or the window losing its
+    // activation does not leave the control: it stays entered, and the
+    // focus coming back from there is no new entry.
+    bool Entered() const { return entered_; }
+    // Leaves the control (DoExit) if it is entered. The form calls it for
+    // the control entered before when another one is entered, since the
+    // focus can move between controls unannounced while the window is
+    // inactive.
+    void Leave();
+
     void EraseBackground(TCanvas& canvas) override;
 
 protected:
     void Resize() override;
+    // Every focus change repaints what shows the focus (FocusLookChanged);
+    // only an entry or a departure raises DoEnter or DoExit.
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    // The keyboard focus came or went, entering or leaving the control or
+    // not: what draws the focused look from Focused() redraws here. The
+    // default does nothing (Qt repaints the widget itself).
+    virtual void FocusLookChanged() {}
 
 private:
     friend class TControl;
+    void Enter();
     void InsertTab(TWinControl* c);
     void RemoveTab(TWinControl* c);
     void UpdateFocusPolicy();
@@ -567,6 +587,7 @@ private:
     bool tabStop_ = false;
     bool focusOnClick_ = false;
     bool aligning_ = false;
+    bool entered_ = false;
 };
 
 // A windowed control that paints itself (the base of the custom controls).

@@ -851,11 +851,15 @@ void TCustomEdit::EditorFocusIn(QFocusEvent* e)
 {
     if (Destroying())
         return;
-    focusedByMouse_ = e->reason() == Qt::MouseFocusReason;
-    if (autoSelect_ && !focusedByMouse_)
-        SelectAll();
-    else if (!autoSelect_ && line_ && !focusedByMouse_)
-        line_->deselect();
+    // The focus back from a context menu or from another window finds the
+    // selection as the user left it.
+    if (!Entered()) {
+        focusedByMouse_ = e->reason() == Qt::MouseFocusReason;
+        if (autoSelect_ && !focusedByMouse_)
+            SelectAll();
+        else if (!autoSelect_ && line_ && !focusedByMouse_)
+            line_->deselect();
+    }
     TWinControl::focusInEvent(e);
 }
 

@@ -111,14 +111,15 @@ public:
     // Keep the selection visible only while the control has the focus.
     bool HideSelection() const { return hideSelection_; }
     void SetHideSelection(bool v);
-    // Select the whole text when the focus arrives by keyboard (not by a
-    // click in the text).
+    // Select the whole text when the control is entered by keyboard (not by
+    // a click in the text).
     bool AutoSelect() const { return autoSelect_; }
     void SetAutoSelect(bool v);
     // Height follows the font (text height plus the border).
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool v);
-    // Whether the last focus arrival came from a click in the text.
+    // Whether the focus entered the control (see Entered) by a click in the
+    // text.
     bool FocusedByMouse() const { return focusedByMouse_; }
 
     // The rectangle of the client area text is laid out in (client

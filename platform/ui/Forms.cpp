@@ -78,6 +78,7 @@ TForm::~TForm()
     }
     DestroyComponents();
     activeControl_ = nullptr;
+    enteredControl_ = nullptr;
     if (Application)
         Application->FormDestroyed(this);
 }
@@ -158,14 +159,26 @@ bool TForm::focusNextPrevChild(bool next)
 
 void TForm::ControlFocused(TWinControl* c)
 {
+    // The control entered before is left now if the focus went from it
+    // unannounced (moved while the window was inactive). Its exit handler
+    // may move the focus on again; then that control is the entered one.
+    TWinControl* before = enteredControl_;
+    enteredControl_ = c;
+    if (before && before != c)
+        before->Leave();
+    if (enteredControl_ != c)
+        return;
     activeControl_ = c;
     BroadcastFocusChanged(c);
 }
 
 void TForm::ControlGoing(TWinControl* c)
 {
-    if (activeControl_ && (activeControl_ == c || c->isAncestorOf(activeControl_)))
+    auto going = [c](TWinControl* held) { return held && (held == c || c->isAncestorOf(held)); };
+    if (going(activeControl_))
         activeControl_ = nullptr;
+    if (going(enteredControl_))
+        enteredControl_ = nullptr;
 }
 
 void TForm::BroadcastFocusChanged(TWinControl* focused)
@@ -441,29 +454,15 @@ public:
     }
 };
 
-TQtMessageBoxes g_realBoxes;
-IMessageBoxService* g_boxes = nullptr;
+IMessageBoxService& QtMessageBoxes()
+{
+    static TQtMessageBoxes boxes;
+    return boxes;
+}
 
 }  // namespace
 
-IMessageBoxService& MessageBoxService()
-{
-    return g_boxes ? *g_boxes : g_realBoxes;
-}
-
-IMessageBoxService* SetMessageBoxService(IMessageBoxService* service)
-{
-    IMessageBoxService* previous = g_boxes;
-    g_boxes = service;
-    return previous;
-}
-
-TMessageBoxRecorder::TMessageBoxRecorder() : previous_(SetMessageBoxService(this)) {}
-
-TMessageBoxRecorder::~TMessageBoxRecorder()
-{
-    SetMessageBoxService(previous_);
-}
+constinit TService<IMessageBoxService> MessageBoxService(&QtMessageBoxes);
 
 int TMessageBoxRecorder::Show(const TMessageBoxRequest& request)
 {

@@ -2,9 +2,11 @@
 
 // Forms (top-level windows) and the application object.
 
+#include "platform/core/Service.h"
 #include "platform/ui/Controls.h"
 
 #include <QIcon>
+#include <QPointer>
 #include <QString>
 
 #include <exception>
@@ -133,6 +135,9 @@ private:
     bool keyPreview_ = false;
     bool dragBySurface_ = false;
     TWinControl* activeControl_ = nullptr;
+    // The control entered last (see TWinControl::Entered); guarded, since a
+    // control taken out of the form is not announced going when it dies.
+    QPointer<TWinControl> enteredControl_;
     TModalResult modalResult_ = mrNone;
     ModalFrame* modalFrame_ = nullptr;
     // Manual window move when the window manager cannot move it.
@@ -158,16 +163,14 @@ public:
     virtual int Show(const TMessageBoxRequest& request) = 0;
 };
 
-// The service in use (the real boxes unless replaced).
-IMessageBoxService& MessageBoxService();
-// Replaces the service (nullptr: the real boxes again); returns the previous.
-IMessageBoxService* SetMessageBoxService(IMessageBoxService* service);
+// The message boxes: MessageBoxService() is the service in use, the real
+// boxes unless replaced.
+extern TService<IMessageBoxService> MessageBoxService;
 
 // Records every box and answers OK at once; installs itself for its lifetime.
 class TMessageBoxRecorder : public IMessageBoxService {
 public:
-    TMessageBoxRecorder();
-    ~TMessageBoxRecorder() override;
+    TMessageBoxRecorder() = default;
     TMessageBoxRecorder(const TMessageBoxRecorder&) = delete;
     TMessageBoxRecorder& operator=(const TMessageBoxRecorder&) = delete;
 
@@ -178,7 +181,7 @@ public:
     std::function<void(const TMessageBoxRequest&)> onShow;
 
 private:
-    IMessageBoxService* previous_;
+    TServiceScope<IMessageBoxService> installed_{MessageBoxService, *this};
 };
 
 // The text the error box shows for a message: a final "." is appended when

@@ -245,8 +245,7 @@ TEST_F(AccessibilityTest, PressingAKeyPlaysItsNoteAndAnswersTheExercise)
 // while the notes play.
 class TTurningClock : public IClock {
 public:
-    TTurningClock() : previous_(SetClock(this)) {}
-    ~TTurningClock() override { SetClock(previous_); }
+    TTurningClock() = default;
     TTurningClock(const TTurningClock&) = delete;
     TTurningClock& operator=(const TTurningClock&) = delete;
 
@@ -266,7 +265,7 @@ public:
     std::uint32_t GetTickCount() override { return 0; }
 
 private:
-    IClock* previous_;
+    TServiceScope<IClock> installed_{Clock, *this};
 };
 
 TEST_F(AccessibilityTest, AKeyPressedWhileTheNotesPlayWaitsUntilTheyHaveEnded)

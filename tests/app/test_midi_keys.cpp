@@ -30,7 +30,7 @@ class MidiKeysTest : public AppTest {
 protected:
     SleepingClock sleeping;
     FakeMidiPorts ports;
-    IMidiPorts* previousPorts = nullptr;
+    TServiceScope<IMidiPorts> portsInstalled{MidiPorts, ports};
     QByteArray previousChoice;
 
     void SetUp() override
@@ -38,12 +38,10 @@ protected:
         // Unset: every hardware input (here the fake "Keys A").
         previousChoice = qgetenv(kMidiInVariable);
         qunsetenv(kMidiInVariable);
-        previousPorts = SetMidiPorts(&ports);
     }
     void TearDown() override
     {
         form.reset();
-        SetMidiPorts(previousPorts);
         if (!previousChoice.isNull())
             qputenv(kMidiInVariable, previousChoice);
     }

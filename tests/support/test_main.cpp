@@ -30,9 +30,7 @@ int main(int argc, char** argv)
     TApplication app(argc, argv);
     app.SetExitHandler([](int code) { ADD_FAILURE() << "the program asked to end with exit code " << code; });
     UnexpectedMessageBoxes boxes;
-    SetMessageBoxService(&boxes);
+    const TServiceScope installed(MessageBoxService, boxes);
     ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    SetMessageBoxService(nullptr);
-    return result;
+    return RUN_ALL_TESTS();
 }

@@ -18,8 +18,7 @@ namespace {
 // active, and the hover timer never ticks.
 class StillDesktop : public IFlatDesktop {
 public:
-    StillDesktop() : previous_(SetFlatDesktop(this)) {}
-    ~StillDesktop() override { SetFlatDesktop(previous_); }
+    StillDesktop() = default;
     StillDesktop(const StillDesktop&) = delete;
     StillDesktop& operator=(const StillDesktop&) = delete;
 
@@ -33,7 +32,7 @@ public:
     TControl* under = nullptr;
 
 private:
-    IFlatDesktop* previous_;
+    TServiceScope<IFlatDesktop> installed_{FlatDesktop, *this};
 };
 
 enum class Pointer { Elsewhere, Over, Pressed };

@@ -54,10 +54,9 @@ public:
         bool enabled_ = false;
     };
 
-    TFakeFlatDesktop() : previous_(SetFlatDesktop(this)) {}
+    TFakeFlatDesktop() = default;
     ~TFakeFlatDesktop() override
     {
-        SetFlatDesktop(previous_);
         for (Timer* t : timers_)
             t->desktop_ = nullptr;
     }
@@ -103,5 +102,5 @@ public:
 private:
     std::vector<Timer*> timers_;
     std::uint64_t now_ = 0;
-    IFlatDesktop* previous_;
+    TServiceScope<IFlatDesktop> installed_{FlatDesktop, *this};
 };

@@ -6,11 +6,14 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
+#include "tests/support/ContextMenu.h"
 #include "tests/support/ShownForm.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QClipboard>
 #include <QEnterEvent>
 #include <QTest>
 
@@ -125,6 +128,43 @@ TEST(FlatMemoHot, ThePointerCountsOnlyWhileNoMemoHasTheFocus)
     EXPECT_TRUE(edit->Hot());
     PointerLeaves(edit);
     EXPECT_TRUE(focusedMemo->Hot());
+}
+
+// "Копировать" in the read-only instructions' context menu copies the word
+// the user selected: the menu borrowing the focus neither leaves the memo
+// nor selects its whole text when the focus comes back. The frame stays hot
+// meanwhile: Qt keeps the focus widget while a menu is up.
+TEST(FlatMemoContextMenu, CopyTakesTheSelectedWord)
+{
+    ShownForm f{700, 300};
+    auto* memo = f.Add<TFlatMemo>(10, 10, 200, 60);
+    Colour(memo);
+    memo->SetReadOnly(true);
+    memo->Lines().SetText(QStringLiteral("Нажмите ЗАПУСТИТЬ и слушайте"));
+    f.Show();
+    memo->SetFocus();
+    ASSERT_TRUE(memo->Focused());
+    memo->SetSelStart(8);
+    memo->SetSelLength(9);
+    int enters = 0, exits = 0;
+    memo->OnEnter = [&](TComponent*) { ++enters; };
+    memo->OnExit = [&](TComponent*) { ++exits; };
+    QApplication::clipboard()->clear();
+    TColor colourWithTheMenuUp = clNone;
+    auto* viewport = static_cast<QAbstractScrollArea*>(memo->Editor())->viewport();
+    const bool shown = UseContextMenu(viewport, QPoint(20, 10), [&](QMenu& menu) {
+        colourWithTheMenuUp = memo->Color();
+        QAction* copy = MenuAction(menu, QStringLiteral("Копировать"));
+        ASSERT_NE(copy, nullptr);
+        ClickMenuAction(menu, copy);
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("ЗАПУСТИТЬ"));
+    EXPECT_EQ(memo->SelText(), QStringLiteral("ЗАПУСТИТЬ"));
+    EXPECT_EQ(enters, 0);
+    EXPECT_EQ(exits, 0);
+    EXPECT_EQ(colourWithTheMenuUp, kFocused);
+    EXPECT_EQ(memo->Color(), kFocused);
 }
 
 TEST(FlatColours, ColorFlatAfterParentColorAndBack)

@@ -4,6 +4,8 @@
 
 #include "platform/ui/Forms.h"
 
+#include "tests/support/ContextMenu.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QTest>
 
 #include <climits>
+#include <functional>
 
 namespace {
 
@@ -260,6 +263,65 @@ TEST(FlatSpinFocus, AClickInTheTextFocusesIt)
         ASSERT_TRUE(f.other->Focused());
         QTest::mouseClick(f.form.windowHandle(), Qt::LeftButton, {}, QPoint(55 + 10, 7 + 10));
         EXPECT_TRUE(f.spin->Focused());
+    }
+}
+
+// Only the focus going to another control leaves the field (and limits its
+// value); a context menu or another window borrowing the focus leaves it as
+// it was, text and selection, with no exit and no new entry.
+TEST(FlatSpinFocus, OnlyAMoveToAnotherControlLeavesTheField)
+{
+    const struct {
+        const char* name;
+        std::function<void(PauseForm&)> act;
+        bool leaves;
+    } rows[] = {
+        {"another window is active for a while",
+         [](PauseForm& f) {
+             TForm other(nullptr);
+             other.SetBounds(300, 300, 50, 50);
+             other.AfterConstruction();
+             other.Show();
+             QApplication::setActiveWindow(&other);
+             EXPECT_FALSE(f.spin->Focused());
+             QApplication::setActiveWindow(&f.form);
+             other.Hide();
+         },
+         false},
+        {"its context menu opens and closes",
+         [](PauseForm& f) {
+             EXPECT_TRUE(UseContextMenu(EditorOf(f.spin), QPoint(5, 5),
+                                        [](QMenu& menu) { QTest::keyClick(&menu, Qt::Key_Escape); }));
+         },
+         false},
+        {"Tab", [](PauseForm& f) { QTest::keyClick(EditorOf(f.spin), Qt::Key_Tab); }, true},
+        {"a click in the other field",
+         [](PauseForm& f) { QTest::mouseClick(EditorOf(f.other), Qt::LeftButton, {}, QPoint(5, 5)); }, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        PauseForm f;
+        f.Show();
+        f.spin->SetFocus();
+        f.spin->SetText(QStringLiteral("1234"));
+        f.spin->SetSelStart(1);
+        f.spin->SetSelLength(2);
+        int spinEnters = 0, spinExits = 0, otherEnters = 0;
+        f.spin->OnEnter = [&](TComponent*) { ++spinEnters; };
+        f.spin->OnExit = [&](TComponent*) { ++spinExits; };
+        f.other->OnEnter = [&](TComponent*) { ++otherEnters; };
+        r.act(f);
+        EXPECT_EQ(spinEnters, 0);
+        EXPECT_EQ(spinExits, r.leaves ? 1 : 0);
+        EXPECT_EQ(otherEnters, r.leaves ? 1 : 0);
+        EXPECT_EQ(f.spin->Focused(), !r.leaves);
+        if (r.leaves) {
+            EXPECT_EQ(f.spin->Text(), QStringLiteral("500"));
+        } else {
+            EXPECT_EQ(f.spin->Text(), QStringLiteral("1234"));
+            EXPECT_EQ(f.spin->SelStart(), 1);
+            EXPECT_EQ(f.spin->SelLength(), 2);
+        }
     }
 }
 

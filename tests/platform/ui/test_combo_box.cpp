@@ -4,6 +4,8 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Forms.h"
 
+#include "tests/support/ShownForm.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -189,6 +191,37 @@ TEST(ComboList, ChoosingAndCancellingTheDroppedList)
         EXPECT_EQ(c.changes, r.changes) << int(r.way);
         EXPECT_EQ(dropped, 1);
         EXPECT_EQ(closed, 1);
+    }
+}
+
+// The dropped list borrows the keyboard focus as a popup: the combo stays
+// entered meanwhile, with no exit when it drops and no entry when it closes.
+TEST(ComboList, TheDroppedListLeavesTheComboEntered)
+{
+    for (const TComboBoxStyle style : {csDropDownList, csDropDown}) {
+        SCOPED_TRACE(int(style));
+        ShownForm f{300, 100};
+        auto* box = f.Add<TCustomComboBox>(10, 10, 120, 21);
+        box->SetStyle(style);
+        box->SetItems(kItems);
+        f.Show();
+        box->SetFocus();
+        ASSERT_TRUE(box->Focused());
+        int enters = 0, exits = 0;
+        box->OnEnter = [&](TComponent*) { ++enters; };
+        box->OnExit = [&](TComponent*) { ++exits; };
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(box->DroppedDown());
+        // What the window system says of the list coming up arrives while
+        // it is up.
+        QCoreApplication::processEvents();
+        QTest::keyClick(box->ListWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(box->DroppedDown());
+        EXPECT_TRUE(box->Focused());
+        EXPECT_TRUE(box->Entered());
+        EXPECT_EQ(enters, 0);
+        EXPECT_EQ(exits, 0);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -453,6 +455,72 @@ TEST(TabOrder, TheFirstTabStopGetsTheFocusWhenTheFormIsActivated)
     EXPECT_EQ(form.ActiveControl(), first);
     EXPECT_TRUE(first->Focused());
     EXPECT_EQ(entered, 1);
+    form.Hide();
+}
+
+// While the window is inactive the focus can move between its controls with
+// no focus events at all; the window's activation then enters the control
+// that has it, and the one entered before must be left first.
+TEST(Focus, AMoveWhileTheWindowIsInactiveLeavesAndEntersOnActivation)
+{
+    TestForm t;
+    TForm& form = t.form;
+    std::string events;
+    auto add = [&](const char* name) {
+        auto* c = new TWinControl(&form);  // owned by the form
+        c->SetParent(&form);
+        c->SetTabStop(true);
+        c->OnEnter = [&events, name](TComponent*) { events += std::string("enter ") + name + ";"; };
+        c->OnExit = [&events, name](TComponent*) { events += std::string("exit ") + name + ";"; };
+        return c;
+    };
+    TWinControl* a = add("a");
+    TWinControl* b = add("b");
+    form.Show();
+    QApplication::setActiveWindow(&form);
+    a->SetFocus();
+    ASSERT_TRUE(a->Focused());
+    events.clear();
+
+    TForm other(nullptr);
+    other.SetBounds(300, 300, 50, 50);
+    other.AfterConstruction();
+    other.Show();
+    QApplication::setActiveWindow(&other);
+    EXPECT_TRUE(a->Entered());
+    b->SetFocus();
+    QApplication::setActiveWindow(&form);
+    EXPECT_EQ(events, "exit a;enter b;");
+    EXPECT_FALSE(a->Entered());
+    EXPECT_TRUE(b->Entered());
+    EXPECT_EQ(form.ActiveControl(), b);
+    other.Hide();
+    form.Hide();
+}
+
+// A control taken out of its form is not announced going when it dies; the
+// form must not reach it when the next control is entered.
+TEST(Focus, AnEnteredControlTakenOutAndDestroyedIsNotLeftAgain)
+{
+    TestForm t;
+    TForm& form = t.form;
+    auto taken = std::make_unique<TWinControl>(nullptr);
+    taken->SetParent(&form);
+    taken->SetTabStop(true);
+    auto* stays = new TWinControl(&form);  // owned by the form
+    stays->SetParent(&form);
+    stays->SetTabStop(true);
+    int exits = 0;
+    taken->OnExit = [&](TComponent*) { ++exits; };
+    form.Show();
+    QApplication::setActiveWindow(&form);
+    taken->SetFocus();
+    ASSERT_TRUE(taken->Entered());
+    taken->SetParent(nullptr);
+    EXPECT_EQ(exits, 1);
+    taken.reset();
+    stays->SetFocus();
+    EXPECT_TRUE(stays->Entered());
     form.Hide();
 }
 
