@@ -5,6 +5,7 @@
 #include "app/MainForm.h"
 #include "app/Unit2.h"
 #include "app/Unit3.h"
+#include "app/history/HistoryExport.h"
 
 #include "platform/mididevices/SynthEngine.h"
 #include "platform/ui/Forms.h"
@@ -33,6 +34,9 @@ const char* PreferredQtPlatform(const char* qpaPlatform, const char* waylandDisp
 
 int RunLadoton(int argc, char** argv)
 {
+    // A history command ends here, before any window or display is touched.
+    if (const std::optional<int> code = RunHistoryCommand(argc, argv))
+        return *code;
     // Before the application object exists: it picks its platform then.
     if (const char* platform = PreferredQtPlatform(std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY"),
                                                    std::getenv("DISPLAY")))
