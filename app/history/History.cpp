@@ -122,8 +122,13 @@ private:
         const int code = Retry([&] { return job.kind == TJob::Row ? db_.Insert(job.row) : db_.Clear(); });
         if (code != SQLITE_OK && !abandon_)
             return Fail(QStringLiteral("%1 cannot be written: %2").arg(path_, db_.LastError()));
-        if (code == SQLITE_OK && job.kind == TJob::Row)
-            Post([](THistory& h) { if (h.OnRecorded) h.OnRecorded(); });
+        // One notice for the rows written before the owner's thread looks.
+        if (code == SQLITE_OK && job.kind == TJob::Row && !recordedPosted_.exchange(true))
+            Post([this](THistory& h) {
+                recordedPosted_ = false;
+                if (h.OnRecorded)
+                    h.OnRecorded();
+            });
     }
 
     // Runs f again while another program holds the lock (each try waits a
@@ -184,6 +189,7 @@ private:
     bool stop_ = false;
     std::atomic<bool> abandon_{false};
     std::atomic<bool> failed_{false};
+    std::atomic<bool> recordedPosted_{false};
     std::thread thread_;
 };
 

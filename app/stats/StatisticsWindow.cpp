@@ -62,10 +62,12 @@ void TStatisticsWindow::BuildControls()
     empty_->setAlignment(Qt::AlignCenter);
     empty_->setWordWrap(true);
     message_ = new QLabel(this);
-    days_ = new TChartView(this);
-    items_ = new TChartView(this);
-    confusion_ = new TChartView(this);
-    auto* charts = new QGridLayout;
+    chartsPane_ = new QWidget(this);
+    days_ = new TChartView(chartsPane_);
+    items_ = new TChartView(chartsPane_);
+    confusion_ = new TChartView(chartsPane_);
+    auto* charts = new QGridLayout(chartsPane_);
+    charts->setContentsMargins(0, 0, 0, 0);
     charts->addWidget(days_, 0, 0, 1, 2);
     charts->addWidget(items_, 1, 0);
     charts->addWidget(confusion_, 1, 1);
@@ -76,7 +78,7 @@ void TStatisticsWindow::BuildControls()
     layout->addLayout(top);
     layout->addWidget(totals_);
     layout->addWidget(empty_, 1);
-    layout->addLayout(charts, 1);
+    layout->addWidget(chartsPane_, 1);
     layout->addWidget(message_);
 
     for (QWidget* w : std::initializer_list<QWidget*>{exercise_, period_, export_})
@@ -131,14 +133,16 @@ void TStatisticsWindow::Show(const THistoryStatistics& stats)
     empty_->setVisible(!empty.isEmpty());
     totals_->setText(empty.isEmpty() ? TotalsSummary(stats) : QString());
     const bool intervals = exercise == QLatin1String("intervals");
-    days_->setVisible(empty.isEmpty());
-    items_->setVisible(empty.isEmpty());
-    confusion_->setVisible(empty.isEmpty() && intervals);
+    chartsPane_->setVisible(empty.isEmpty());
+    confusion_->setVisible(intervals);
     days_->SetChart([days = stats.days](TCanvas& c, const TRect& r) { DrawDayChart(c, r, days); }, DaySummary(stats.days));
     items_->SetChart([exercise, items = stats.items](TCanvas& c, const TRect& r) { DrawItemChart(c, r, exercise, items); },
                      ItemSummary(exercise, stats.items));
     confusion_->SetChart([m = stats.confusion](TCanvas& c, const TRect& r) { DrawConfusionChart(c, r, m); },
                          ConfusionSummary(stats.confusion));
+    // Settled now, not at the next turn of the event loop: a picture taken
+    // right away shows the new arrangement.
+    layout()->activate();
 }
 
 QStringList TStatisticsWindow::SummaryLines() const

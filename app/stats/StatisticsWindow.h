@@ -64,6 +64,7 @@ private:
     QLabel* totals_ = nullptr;
     QLabel* empty_ = nullptr;
     QLabel* message_ = nullptr;
+    QWidget* chartsPane_ = nullptr;
     TChartView* days_ = nullptr;
     TChartView* items_ = nullptr;
     TChartView* confusion_ = nullptr;

@@ -134,8 +134,9 @@ TEST_F(HistoryTest, MigratesFromVersionZeroAndUsesAnEmptyFile)
         EXPECT_EQ(TOtherProgram(path).UserVersion(), kHistorySchemaVersion);
         EXPECT_TRUE(statuses.isEmpty()) << statuses.join('|').toStdString();
         // What was in the file before stays.
-        if (!zeroBytes)
+        if (!zeroBytes) {
             EXPECT_EQ(TOtherProgram(path).Exec("SELECT x FROM notes_of_mine"), SQLITE_OK);
+        }
     }
 }
 
@@ -155,9 +156,10 @@ TEST_F(HistoryTest, DamagedFileIsSetAside)
         statuses.clear();
         {
             TOtherProgram other(path);
-            other.Exec("PRAGMA page_size=1024; CREATE TABLE t (x TEXT);");
+            other.Exec("PRAGMA page_size=1024; BEGIN; CREATE TABLE t (x TEXT);");
             for (int i = 0; i < 40; ++i)
                 other.Exec("INSERT INTO t VALUES (hex(randomblob(300)))");
+            other.Exec("COMMIT");
         }
         const QByteArray damaged = c.damage(ReadBytes(path));
         WriteBytes(path, damaged);

@@ -17,7 +17,7 @@ std::pair<int, int> InkSpan(const TBitmap& bmp, int x)
 {
     int top = -1, bottom = -1;
     for (int y = 0; y < bmp.Height(); ++y)
-        if (bmp.Pixel(x, y) == ColorToRGB(kChartInk)) {
+        if (bmp.Pixel(x, y) == kChartInk) {
             top = top < 0 ? y : top;
             bottom = y;
         }
