@@ -17,7 +17,7 @@ void OnExitSignal(int)
 {
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(gWakeFd, &byte, 1);
-    ::alarm(5);
+    ::alarm(10);
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ private:
             // what is still queued is given up, and said so.
             abandon_ = true;
             std::lock_guard lock(m_);
-            SayReason(QStringLiteral("%1 answers not saved: %2 stayed locked").arg(jobs_.size()).arg(path_));
+            SayReason(QStringLiteral("%1 answers not saved: %2 did not take them in time").arg(jobs_.size()).arg(path_));
         }
         {
             std::lock_guard lock(m_);
@@ -197,7 +197,11 @@ THistory::THistory() : THistory(TOptions{}) {}
 
 THistory::THistory(TOptions options) : options_(std::move(options)) {}
 
-THistory::~THistory() = default;
+THistory::~THistory()
+{
+    // The worker reads the options and posts to the callbacks until it stops.
+    worker_.reset();
+}
 
 void THistory::OpenFromEnvironment()
 {

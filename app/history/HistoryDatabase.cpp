@@ -360,7 +360,8 @@ bool THistoryDatabase::ForEachAnswer(const QString& exercise, qint64 sinceMs,
     lib_->sqlite3_bind_text(st.Get(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
     lib_->sqlite3_bind_text(st.Get(), 2, since.constData(), int(since.size()), SQLITE_TRANSIENT);
     return st.Rows([&](sqlite3_stmt* s) {
-        const std::optional<qint64> time = ParseHistoryTime(Text(lib_, s, 0));
+        const auto* text = reinterpret_cast<const char*>(lib_->sqlite3_column_text(s, 0));
+        const std::optional<qint64> time = ParseHistoryTime(text ? text : "", lib_->sqlite3_column_bytes(s, 0));
         if (!time)
             return;
         f({*time, lib_->sqlite3_column_int(s, 1), lib_->sqlite3_column_int(s, 2), lib_->sqlite3_column_int(s, 3) != 0,

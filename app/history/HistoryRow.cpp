@@ -17,25 +17,24 @@ qint64 DaysFromCivil(int y, int m, int d)
 }
 
 // Reads `count` digits at `at`; -1 when one is not a digit.
-int Digits(const QString& s, int at, int count)
+template <class Text> int Digits(const Text& s, int at, int count)
 {
     int v = 0;
     for (int i = at; i < at + count; ++i) {
-        const QChar c = s[i];
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+        const auto c = s[i];
+        if (c < '0' || c > '9')
             return -1;
-        v = v * 10 + (c.unicode() - '0');
+        v = v * 10 + (c - '0');
     }
     return v;
 }
 
 // The stored form only: "YYYY-MM-DDTHH:MM:SS.mmmZ". Reading it by hand keeps
 // a statistics window over 100 000 answers quick.
-std::optional<qint64> ParseStoredForm(const QString& s)
+template <class Text> std::optional<qint64> ParseStoredForm(const Text& s, int size)
 {
-    if (s.size() != 24 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-') || s[10] != QLatin1Char('T') ||
-        s[13] != QLatin1Char(':') || s[16] != QLatin1Char(':') || s[19] != QLatin1Char('.') ||
-        s[23] != QLatin1Char('Z'))
+    if (size != 24 || s[4] != '-' || s[7] != '-' || s[10] != 'T' || s[13] != ':' || s[16] != ':' || s[19] != '.' ||
+        s[23] != 'Z')
         return std::nullopt;
     const int y = Digits(s, 0, 4), mo = Digits(s, 5, 2), d = Digits(s, 8, 2);
     const int h = Digits(s, 11, 2), mi = Digits(s, 14, 2), sec = Digits(s, 17, 2), ms = Digits(s, 20, 3);
@@ -52,9 +51,16 @@ QString HistoryTimeText(qint64 ms)
     return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODateWithMs);
 }
 
+std::optional<qint64> ParseHistoryTime(const char* utf8, int size)
+{
+    if (const std::optional<qint64> ms = ParseStoredForm(utf8, size))
+        return ms;
+    return ParseHistoryTime(QString::fromUtf8(utf8, size));
+}
+
 std::optional<qint64> ParseHistoryTime(const QString& text)
 {
-    if (const std::optional<qint64> ms = ParseStoredForm(text))
+    if (const std::optional<qint64> ms = ParseStoredForm(text.utf16(), int(text.size())))
         return ms;
     const QDateTime t = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!t.isValid())

@@ -31,3 +31,5 @@ QString HistoryTimeText(qint64 ms);
 // The time a stored text names; any ISO 8601 form Qt reads is accepted, the
 // stored one quickly. Nothing for text that is not a time.
 std::optional<qint64> ParseHistoryTime(const QString& text);
+// The same from UTF-8 bytes, as SQLite hands them over.
+std::optional<qint64> ParseHistoryTime(const char* utf8, int size);

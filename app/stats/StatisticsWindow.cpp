@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,6 +37,16 @@ TStatisticsWindow::TStatisticsWindow(const QString& dbPath, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(720, 520);
     BuildControls();
+    followTimer_ = new QTimer(this);
+    followTimer_->setSingleShot(true);
+    followTimer_->setInterval(250);
+    connect(followTimer_, &QTimer::timeout, this, [this] { Refresh(); });
+}
+
+void TStatisticsWindow::FollowNewAnswers()
+{
+    if (isVisible() && !followTimer_->isActive())
+        followTimer_->start();
 }
 
 TStatisticsWindow::~TStatisticsWindow() = default;

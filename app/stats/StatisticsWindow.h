@@ -15,6 +15,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QTimer;
 class TChartView;
 
 class TStatisticsWindow : public QWidget {
@@ -23,8 +24,11 @@ public:
     explicit TStatisticsWindow(const QString& dbPath, QWidget* parent = nullptr);
     ~TStatisticsWindow() override;
 
-    // Reads the figures again: for new answers while the window is open.
+    // Reads the figures again.
     void Refresh();
+    // New answers were recorded: read again a moment later, once for a
+    // burst of them (THistory::OnRecorded comes here while the window lives).
+    void FollowNewAnswers();
 
     QString Exercise() const;
     void SetExercise(const QString& name);
@@ -64,6 +68,7 @@ private:
     QLabel* totals_ = nullptr;
     QLabel* empty_ = nullptr;
     QLabel* message_ = nullptr;
+    QTimer* followTimer_ = nullptr;
     QWidget* chartsPane_ = nullptr;
     TChartView* days_ = nullptr;
     TChartView* items_ = nullptr;

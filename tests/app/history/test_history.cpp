@@ -272,3 +272,19 @@ TEST_F(HistoryTest, TwoProgramsBothRecord)
     Settle(*second);
     EXPECT_EQ(StoredRows().size(), 20u);
 }
+
+// The end of the program waits only so long for a file another program
+// keeps locked; what could not be written is said, not waited on.
+TEST_F(HistoryTest, EndingWithALockedFileDoesNotHang)
+{
+    auto history = MakeHistory({{}, 0, 0});
+    history->Open(path);
+    ASSERT_TRUE(history->Flush(10000));
+    TOtherProgram other(path);
+    ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+    history->Record(Row(kSomeTime, "notes", "48", "48", true, "mouse"));
+    testing::internal::CaptureStderr();
+    history.reset();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("1 answers not saved"), std::string::npos);
+    other.Exec("COMMIT");
+}
