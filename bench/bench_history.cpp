@@ -19,8 +19,13 @@ THistoryRow Answer(qint64 ms, int i)
 {
     const int asked = 1 + i % 4;
     const int answered = i % 3 ? asked : asked % 4 + 1;
-    return {ms, i % 2 ? QStringLiteral("intervals") : QStringLiteral("notes"), QString::number(i % 2 ? asked : 48 + i % 12),
-            QString::number(i % 2 ? answered : 48 + (i + i % 3) % 12), i % 3 != 0, 300 + i % 1700, 4,
+    return {ms,
+            i % 2 ? QStringLiteral("intervals") : QStringLiteral("notes"),
+            QString::number(i % 2 ? asked : 48 + i % 12),
+            QString::number(i % 2 ? answered : 48 + (i + i % 3) % 12),
+            i % 3 != 0,
+            300 + i % 1700,
+            4,
             QStringLiteral("keyboard")};
 }
 
@@ -31,7 +36,13 @@ void BenchRecord(const QString& dir)
     history.Flush(10000);
     qint64 t = QDateTime::currentMSecsSinceEpoch();
     int i = 0;
-    Report("record one answer (committed before it returns)", MedianMicros([&] { history.Record(Answer(t + i, i)); ++i; }, 2000),
+    Report("record one answer (committed before it returns)",
+           MedianMicros(
+               [&] {
+                   history.Record(Answer(t + i, i));
+                   ++i;
+               },
+               2000),
            1000);
 }
 

@@ -25,10 +25,7 @@ struct TJob {
     THistoryRow row;
 };
 
-void SayReason(const QString& reason)
-{
-    std::fprintf(stderr, "ladoton: %s\n", qPrintable(reason));
-}
+void SayReason(const QString& reason) { std::fprintf(stderr, "ladoton: %s\n", qPrintable(reason)); }
 
 }  // namespace
 
@@ -86,7 +83,8 @@ private:
             // what is still queued is given up, and said so.
             abandon_ = true;
             std::lock_guard lock(m_);
-            SayReason(QStringLiteral("%1 answers not saved: %2 did not take them in time").arg(jobs_.size()).arg(path_));
+            SayReason(
+                QStringLiteral("%1 answers not saved: %2 did not take them in time").arg(jobs_.size()).arg(path_));
         }
         {
             std::lock_guard lock(m_);
@@ -133,7 +131,8 @@ private:
 
     // Runs f again while another program holds the lock (each try waits a
     // little inside SQLite), until it goes through or the program ends.
-    template <class F> int Retry(F&& f)
+    template <class F>
+    int Retry(F&& f)
     {
         int code;
         while (((code = f()) & 0xff) == SQLITE_BUSY && !abandon_) {
@@ -152,7 +151,10 @@ private:
         }
         if (opening.outcome == THistoryOpening::Renewed) {
             SayReason(QStringLiteral("%1 was damaged; it is kept as %2").arg(path_, opening.asidePath));
-            Post([](THistory& h) { if (h.OnStatus) h.OnStatus(kStatusDamaged); });
+            Post([](THistory& h) {
+                if (h.OnStatus)
+                    h.OnStatus(kStatusDamaged);
+            });
         } else if (opening.outcome != THistoryOpening::Opened) {
             Fail(opening.reason.isEmpty() ? QStringLiteral("%1 stayed locked").arg(path_) : opening.reason);
         }
@@ -165,13 +167,18 @@ private:
             return;
         db_.Close();
         SayReason(reason);
-        Post([](THistory& h) { if (h.OnStatus) h.OnStatus(kStatusNotSaved); });
+        Post([](THistory& h) {
+            if (h.OnStatus)
+                h.OnStatus(kStatusNotSaved);
+        });
     }
 
-    template <class F> void Post(F f)
+    template <class F>
+    void Post(F f)
     {
         THistory* owner = &owner_;
-        QMetaObject::invokeMethod(context_.get(), [owner, f] { f(*owner); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            context_.get(), [owner, f] { f(*owner); }, Qt::QueuedConnection);
     }
 
     THistory& owner_;
@@ -230,10 +237,7 @@ void THistory::Record(const THistoryRow& row)
         worker_->WaitFor(ticket, options_.stallMs);
 }
 
-bool THistory::Flush(int timeoutMs)
-{
-    return !worker_ || worker_->WaitAll(timeoutMs);
-}
+bool THistory::Flush(int timeoutMs) { return !worker_ || worker_->WaitAll(timeoutMs); }
 
 void THistory::Clear()
 {
@@ -241,22 +245,10 @@ void THistory::Clear()
         worker_->Enqueue({TJob::Clear, {}});
 }
 
-bool THistory::Recording() const
-{
-    return recording_;
-}
+bool THistory::Recording() const { return recording_; }
 
-void THistory::SetRecording(bool on)
-{
-    recording_ = on;
-}
+void THistory::SetRecording(bool on) { recording_ = on; }
 
-bool THistory::Available() const
-{
-    return worker_ && !worker_->Failed();
-}
+bool THistory::Available() const { return worker_ && !worker_->Failed(); }
 
-QString THistory::Path() const
-{
-    return Available() ? path_ : QString();
-}
+QString THistory::Path() const { return Available() ? path_ : QString(); }

@@ -16,18 +16,17 @@ namespace {
 // SQLITE_BUSY; the writer tries again, so a lock held for long only delays.
 constexpr int kBusyWaitMs = 100;
 
-const char* const kCreateSchema =
-    "CREATE TABLE IF NOT EXISTS answers ("
-    " id INTEGER PRIMARY KEY,"
-    " time TEXT NOT NULL,"
-    " exercise TEXT NOT NULL,"
-    " asked TEXT NOT NULL,"
-    " answered TEXT NOT NULL,"
-    " correct INTEGER NOT NULL,"
-    " response_ms INTEGER NOT NULL,"
-    " octave INTEGER NOT NULL,"
-    " input TEXT NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS answers_by_exercise_time ON answers (exercise, time);";
+const char* const kCreateSchema = "CREATE TABLE IF NOT EXISTS answers ("
+                                  " id INTEGER PRIMARY KEY,"
+                                  " time TEXT NOT NULL,"
+                                  " exercise TEXT NOT NULL,"
+                                  " asked TEXT NOT NULL,"
+                                  " answered TEXT NOT NULL,"
+                                  " correct INTEGER NOT NULL,"
+                                  " response_ms INTEGER NOT NULL,"
+                                  " octave INTEGER NOT NULL,"
+                                  " input TEXT NOT NULL);"
+                                  "CREATE INDEX IF NOT EXISTS answers_by_exercise_time ON answers (exercise, time);";
 
 bool IsDamage(int code)
 {
@@ -55,7 +54,8 @@ public:
     int Code() const { return code_; }
     sqlite3_stmt* Get() const { return st_; }
     // Steps through every row; false when a step fails.
-    template <class F> bool Rows(F&& f)
+    template <class F>
+    bool Rows(F&& f)
     {
         if (!Ok())
             return false;
@@ -93,8 +93,8 @@ QString UnusableReason(const QString& path)
 // The damaged file's new name; a name already taken gets a number.
 QString AsideName(const QString& path, const QDateTime& nowUtc)
 {
-    const QString base = path + QStringLiteral(".corrupt-") + nowUtc.toUTC().toString(QStringLiteral("yyyyMMddTHHmmss")) +
-                         QLatin1Char('Z');
+    const QString base = path + QStringLiteral(".corrupt-") +
+                         nowUtc.toUTC().toString(QStringLiteral("yyyyMMddTHHmmss")) + QLatin1Char('Z');
     QString name = base;
     for (int n = 2; QFileInfo::exists(name) || QFileInfo::exists(name + QStringLiteral("-wal")); ++n)
         name = base + QLatin1Char('-') + QString::number(n);
@@ -109,10 +109,7 @@ bool RenameIfPresent(const QString& from, const QString& to)
 
 }  // namespace
 
-THistoryDatabase::~THistoryDatabase()
-{
-    Close();
-}
+THistoryDatabase::~THistoryDatabase() { Close(); }
 
 void THistoryDatabase::Close()
 {
@@ -152,16 +149,19 @@ THistoryOpening THistoryDatabase::SetAside(const QString& path, const QDateTime&
     const QString aside = AsideName(path, nowUtc);
     // The journal files go with it: a new database beside an old write-ahead
     // log would have the damaged pages played back into it.
-    if (!RenameIfPresent(path, aside) || !RenameIfPresent(path + QStringLiteral("-wal"), aside + QStringLiteral("-wal")) ||
+    if (!RenameIfPresent(path, aside) ||
+        !RenameIfPresent(path + QStringLiteral("-wal"), aside + QStringLiteral("-wal")) ||
         !RenameIfPresent(path + QStringLiteral("-shm"), aside + QStringLiteral("-shm")))
         return {THistoryOpening::Unavailable,
-                QStringLiteral("%1 is damaged and cannot be set aside: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))),
+                QStringLiteral("%1 is damaged and cannot be set aside: %2")
+                    .arg(path, QString::fromLocal8Bit(std::strerror(errno))),
                 {}};
     THistoryOpening opening = OpenFile(path, THistoryAccess::ReadWrite);
     if (opening.outcome == THistoryOpening::Opened)
         return {THistoryOpening::Renewed, {}, aside};
     if (opening.outcome == THistoryOpening::Renewed)
-        opening = {THistoryOpening::Unavailable, QStringLiteral("a new history at %1 is damaged at once").arg(path), {}};
+        opening = {
+            THistoryOpening::Unavailable, QStringLiteral("a new history at %1 is damaged at once").arg(path), {}};
     return opening;
 }
 
@@ -172,9 +172,10 @@ THistoryOpening THistoryDatabase::OpenFile(const QString& path, THistoryAccess a
         emptyWithoutFile_ = true;
         return {THistoryOpening::Opened, {}, {}};
     }
-    const int flags = access == THistoryAccess::ReadOnly ? SQLITE_OPEN_READONLY
-                                                         : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    const int rc = lib_->sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int flags =
+        access == THistoryAccess::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int rc =
+        lib_->sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK)
         return Failure(rc, QStringLiteral("cannot open"));
     lib_->sqlite3_extended_result_codes(db_, 1);
@@ -208,7 +209,8 @@ THistoryOpening THistoryDatabase::Prepare(THistoryAccess access)
     if (version > kHistorySchemaVersion) {
         Close();
         return {THistoryOpening::Unavailable,
-                QStringLiteral("%1 is of a newer version (%2) and is left as it is").arg(path_).arg(version), {}};
+                QStringLiteral("%1 is of a newer version (%2) and is left as it is").arg(path_).arg(version),
+                {}};
     }
     if (lib_->sqlite3_db_readonly(db_, "main") == 1) {
         Close();
@@ -216,7 +218,8 @@ THistoryOpening THistoryDatabase::Prepare(THistoryAccess access)
     }
     // Each commit goes to the write-ahead log without waiting for the disk;
     // an answer survives the program's end, a power cut may take the last.
-    if (const QString mode = TextPragma("PRAGMA journal_mode=WAL", &rc); rc != SQLITE_OK || mode != QLatin1String("wal"))
+    if (const QString mode = TextPragma("PRAGMA journal_mode=WAL", &rc);
+        rc != SQLITE_OK || mode != QLatin1String("wal"))
         return Failure(rc == SQLITE_OK ? SQLITE_CANTOPEN : rc, QStringLiteral("cannot keep a write-ahead log for"));
     if (rc = Exec("PRAGMA synchronous=NORMAL"); rc != SQLITE_OK)
         return Failure(rc, QStringLiteral("cannot set up"));
@@ -242,19 +245,17 @@ THistoryOpening THistoryDatabase::Migrate()
         Exec("ROLLBACK");
         return Failure(rc, QStringLiteral("cannot write"));
     }
-    rc = lib_->sqlite3_prepare_v2(db_,
-                                  "INSERT INTO answers (time, exercise, asked, answered, correct, response_ms, octave, input)"
-                                  " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
-                                  -1, &insert_, nullptr);
+    rc = lib_->sqlite3_prepare_v2(
+        db_,
+        "INSERT INTO answers (time, exercise, asked, answered, correct, response_ms, octave, input)"
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+        -1, &insert_, nullptr);
     if (rc != SQLITE_OK)
         return Failure(rc, QStringLiteral("cannot write"));
     return {THistoryOpening::Opened, {}, {}};
 }
 
-int THistoryDatabase::Exec(const char* sql)
-{
-    return lib_->sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-}
+int THistoryDatabase::Exec(const char* sql) { return lib_->sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
 
 int THistoryDatabase::IntPragma(const char* sql, int* value)
 {
@@ -306,10 +307,7 @@ int THistoryDatabase::Insert(const THistoryRow& row)
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-int THistoryDatabase::Clear()
-{
-    return db_ && insert_ ? Exec("DELETE FROM answers") : SQLITE_MISUSE;
-}
+int THistoryDatabase::Clear() { return db_ && insert_ ? Exec("DELETE FROM answers") : SQLITE_MISUSE; }
 
 QString THistoryDatabase::LastError() const
 {
@@ -328,8 +326,9 @@ bool THistoryDatabase::ForEachRowText(const std::function<void(const TFields&)>&
         return true;
     if (!db_)
         return false;
-    TStatement st(lib_, db_,
-                  "SELECT time, exercise, asked, answered, correct, response_ms, octave, input FROM answers ORDER BY id");
+    TStatement st(
+        lib_, db_,
+        "SELECT time, exercise, asked, answered, correct, response_ms, octave, input FROM answers ORDER BY id");
     return st.Rows([&](sqlite3_stmt* s) {
         TFields fields;
         for (int i = 0; i < int(fields.size()); ++i)

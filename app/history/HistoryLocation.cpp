@@ -9,7 +9,8 @@ THistoryLocation HistoryLocation(const QByteArray& ladotonHistory, const QByteAr
         return {true, {}, false};
     if (!ladotonHistory.isEmpty())
         return {false, QFile::decodeName(ladotonHistory), false};
-    const QString data = xdgDataHome.startsWith('/') ? QFile::decodeName(xdgDataHome) : home + QStringLiteral("/.local/share");
+    const QString data =
+        xdgDataHome.startsWith('/') ? QFile::decodeName(xdgDataHome) : home + QStringLiteral("/.local/share");
     return {false, data + QStringLiteral("/ladoton/history.sqlite"), true};
 }
 

@@ -17,7 +17,8 @@ qint64 DaysFromCivil(int y, int m, int d)
 }
 
 // Reads `count` digits at `at`; -1 when one is not a digit.
-template <class Text> int Digits(const Text& s, int at, int count)
+template <class Text>
+int Digits(const Text& s, int at, int count)
 {
     int v = 0;
     for (int i = at; i < at + count; ++i) {
@@ -31,25 +32,23 @@ template <class Text> int Digits(const Text& s, int at, int count)
 
 // The stored form only: "YYYY-MM-DDTHH:MM:SS.mmmZ". Reading it by hand keeps
 // a statistics window over 100 000 answers quick.
-template <class Text> std::optional<qint64> ParseStoredForm(const Text& s, int size)
+template <class Text>
+std::optional<qint64> ParseStoredForm(const Text& s, int size)
 {
     if (size != 24 || s[4] != '-' || s[7] != '-' || s[10] != 'T' || s[13] != ':' || s[16] != ':' || s[19] != '.' ||
         s[23] != 'Z')
         return std::nullopt;
     const int y = Digits(s, 0, 4), mo = Digits(s, 5, 2), d = Digits(s, 8, 2);
     const int h = Digits(s, 11, 2), mi = Digits(s, 14, 2), sec = Digits(s, 17, 2), ms = Digits(s, 20, 3);
-    if (y < 0 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || sec < 0 ||
-        sec > 60 || ms < 0)
+    if (y < 0 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || sec < 0 || sec > 60 ||
+        ms < 0)
         return std::nullopt;
     return ((DaysFromCivil(y, mo, d) * 24 + h) * 60 + mi) * 60000LL + sec * 1000LL + ms;
 }
 
 }  // namespace
 
-QString HistoryTimeText(qint64 ms)
-{
-    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODateWithMs);
-}
+QString HistoryTimeText(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODateWithMs); }
 
 std::optional<qint64> ParseHistoryTime(const char* utf8, int size)
 {

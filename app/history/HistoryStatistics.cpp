@@ -8,10 +8,7 @@ namespace {
 
 constexpr int kIntervalCount = 4;
 
-bool IsInterval(int d)
-{
-    return d >= 1 && d <= kIntervalCount;
-}
+bool IsInterval(int d) { return d >= 1 && d <= kIntervalCount; }
 
 }  // namespace
 

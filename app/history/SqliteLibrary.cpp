@@ -21,11 +21,11 @@ TLoaded Load()
         loaded.error = library.errorString();
         return loaded;
     }
-#define LADOTON_SQLITE_RESOLVE(name)                                                                               \
-    loaded.functions.name = reinterpret_cast<decltype(&::name)>(library.resolve(#name));                           \
-    if (!loaded.functions.name) {                                                                                  \
-        loaded.error = QStringLiteral("libsqlite3 has no " #name);                                               \
-        return loaded;                                                                                             \
+#define LADOTON_SQLITE_RESOLVE(name)                                                                                   \
+    loaded.functions.name = reinterpret_cast<decltype(&::name)>(library.resolve(#name));                               \
+    if (!loaded.functions.name) {                                                                                      \
+        loaded.error = QStringLiteral("libsqlite3 has no " #name);                                                     \
+        return loaded;                                                                                                 \
     }
     LADOTON_SQLITE_FUNCTIONS(LADOTON_SQLITE_RESOLVE)
 #undef LADOTON_SQLITE_RESOLVE

@@ -28,7 +28,4 @@ QImage TChartView::Render() const
     return bmp.Image();
 }
 
-void TChartView::paintEvent(QPaintEvent*)
-{
-    QPainter(this).drawImage(0, 0, Render());
-}
+void TChartView::paintEvent(QPaintEvent*) { QPainter(this).drawImage(0, 0, Render()); }

@@ -99,10 +99,7 @@ void TStatisticsWindow::BuildControls()
     connect(export_, &QPushButton::clicked, this, [this] { ExportCsv(); });
 }
 
-QString TStatisticsWindow::Exercise() const
-{
-    return exercise_->currentData().toString();
-}
+QString TStatisticsWindow::Exercise() const { return exercise_->currentData().toString(); }
 
 void TStatisticsWindow::SetExercise(const QString& name)
 {
@@ -111,15 +108,9 @@ void TStatisticsWindow::SetExercise(const QString& name)
         exercise_->setCurrentIndex(i);
 }
 
-TStatsPeriod TStatisticsWindow::Period() const
-{
-    return TStatsPeriod(period_->currentData().toInt());
-}
+TStatsPeriod TStatisticsWindow::Period() const { return TStatsPeriod(period_->currentData().toInt()); }
 
-void TStatisticsWindow::SetPeriod(TStatsPeriod period)
-{
-    period_->setCurrentIndex(period_->findData(int(period)));
-}
+void TStatisticsWindow::SetPeriod(TStatsPeriod period) { period_->setCurrentIndex(period_->findData(int(period))); }
 
 void TStatisticsWindow::Refresh()
 {
@@ -146,9 +137,11 @@ void TStatisticsWindow::Show(const THistoryStatistics& stats)
     const bool intervals = exercise == QLatin1String("intervals");
     chartsPane_->setVisible(empty.isEmpty());
     confusion_->setVisible(intervals);
-    days_->SetChart([days = stats.days](TCanvas& c, const TRect& r) { DrawDayChart(c, r, days); }, DaySummary(stats.days));
-    items_->SetChart([exercise, items = stats.items](TCanvas& c, const TRect& r) { DrawItemChart(c, r, exercise, items); },
-                     ItemSummary(exercise, stats.items));
+    days_->SetChart([days = stats.days](TCanvas& c, const TRect& r) { DrawDayChart(c, r, days); },
+                    DaySummary(stats.days));
+    items_->SetChart(
+        [exercise, items = stats.items](TCanvas& c, const TRect& r) { DrawItemChart(c, r, exercise, items); },
+        ItemSummary(exercise, stats.items));
     confusion_->SetChart([m = stats.confusion](TCanvas& c, const TRect& r) { DrawConfusionChart(c, r, m); },
                          ConfusionSummary(stats.confusion));
     // Settled now, not at the next turn of the event loop: a picture taken
@@ -168,10 +161,7 @@ QStringList TStatisticsWindow::SummaryLines() const
     return lines;
 }
 
-QString TStatisticsWindow::Message() const
-{
-    return message_->text();
-}
+QString TStatisticsWindow::Message() const { return message_->text(); }
 
 void TStatisticsWindow::ExportCsv()
 {
@@ -213,7 +203,8 @@ bool TStatisticsWindow::eventFilter(QObject* watched, QEvent* e)
             close();
             return true;
         }
-        if (plain && !key->text().isEmpty() && key->text().at(0).isLetter() && OnNoteKey && OnNoteKey(key->text().at(0)))
+        if (plain && !key->text().isEmpty() && key->text().at(0).isLetter() && OnNoteKey &&
+            OnNoteKey(key->text().at(0)))
             return true;
     }
     return QWidget::eventFilter(watched, e);

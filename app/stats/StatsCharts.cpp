@@ -10,15 +10,9 @@ constexpr int kTitleHeight = 20;
 constexpr int kScaleWidth = 40;
 constexpr int kLabelHeight = 18;
 
-int Percent(int correct, int answers)
-{
-    return answers ? int(std::lround(100.0 * correct / answers)) : 0;
-}
+int Percent(int correct, int answers) { return answers ? int(std::lround(100.0 * correct / answers)) : 0; }
 
-QString PercentText(int correct, int answers)
-{
-    return QStringLiteral("%1 %").arg(Percent(correct, answers));
-}
+QString PercentText(int correct, int answers) { return QStringLiteral("%1 %").arg(Percent(correct, answers)); }
 
 void PrepareFace(TCanvas& c, const TRect& bounds)
 {
@@ -74,7 +68,8 @@ const std::vector<TStatsExercise>& StatsExercises()
 
 QString StatsItemName(const QString& exercise, int item)
 {
-    static const char* const notes[12] = {"ДО", "ДО #", "РЕ", "РЕ #", "МИ", "ФА", "ФА #", "СОЛЬ", "СОЛЬ #", "ЛЯ", "ЛЯ #", "СИ"};
+    static const char* const notes[12] = {"ДО",   "ДО #", "РЕ",     "РЕ #", "МИ",   "ФА",
+                                          "ФА #", "СОЛЬ", "СОЛЬ #", "ЛЯ",   "ЛЯ #", "СИ"};
     if (exercise == QLatin1String("intervals"))
         return item == 1 ? QStringLiteral("1 полутон") : QStringLiteral("%1 полутона").arg(item);
     return QString::fromUtf8(notes[((item % 12) + 12) % 12]);
@@ -82,7 +77,8 @@ QString StatsItemName(const QString& exercise, int item)
 
 TRect ChartPlotRect(const TRect& bounds)
 {
-    return {bounds.Left + kScaleWidth + 6, bounds.Top + kTitleHeight + 8, bounds.Right - 12, bounds.Bottom - kLabelHeight - 4};
+    return {bounds.Left + kScaleWidth + 6, bounds.Top + kTitleHeight + 8, bounds.Right - 12,
+            bounds.Bottom - kLabelHeight - 4};
 }
 
 TRect ChartBarRect(const TRect& plot, int index, int count, double accuracy)
@@ -117,7 +113,8 @@ void DrawDayChart(TCanvas& c, const TRect& bounds, const std::vector<TDayAccurac
     for (const TPoint& p : points)
         c.FillRect({p.x - 2, p.y - 2, p.x + 3, p.y + 3});
     const auto dayText = [](const QDate& d) { return d.toString(QStringLiteral("dd.MM")); };
-    Label(c, {plot.Left, plot.Bottom + 2, plot.Left + 60, plot.Bottom + kLabelHeight}, dayText(days.front().day), DT_LEFT);
+    Label(c, {plot.Left, plot.Bottom + 2, plot.Left + 60, plot.Bottom + kLabelHeight}, dayText(days.front().day),
+          DT_LEFT);
     if (n > 1)
         Label(c, {plot.Right - 60, plot.Bottom + 2, plot.Right, plot.Bottom + kLabelHeight}, dayText(days.back().day),
               DT_RIGHT);
@@ -126,8 +123,9 @@ void DrawDayChart(TCanvas& c, const TRect& bounds, const std::vector<TDayAccurac
 void DrawItemChart(TCanvas& c, const TRect& bounds, const QString& exercise, const std::vector<TItemAccuracy>& items)
 {
     PrepareFace(c, bounds);
-    Title(c, bounds, exercise == QLatin1String("intervals") ? QStringLiteral("Точность по интервалам")
-                                                            : QStringLiteral("Точность по нотам"));
+    Title(c, bounds,
+          exercise == QLatin1String("intervals") ? QStringLiteral("Точность по интервалам")
+                                                 : QStringLiteral("Точность по нотам"));
     const TRect plot = ChartPlotRect(bounds);
     Scale(c, plot);
     const int n = int(items.size());
@@ -138,8 +136,8 @@ void DrawItemChart(TCanvas& c, const TRect& bounds, const QString& exercise, con
             c.Brush().Color = kChartInk;
             c.FillRect(bar);
         }
-        Label(c, {bar.Left - 8, plot.Bottom + 2, bar.Right + 8, plot.Bottom + kLabelHeight}, StatsItemName(exercise, item.item),
-              DT_CENTER);
+        Label(c, {bar.Left - 8, plot.Bottom + 2, bar.Right + 8, plot.Bottom + kLabelHeight},
+              StatsItemName(exercise, item.item), DT_CENTER);
     }
 }
 
@@ -152,15 +150,16 @@ void DrawConfusionChart(TCanvas& c, const TRect& bounds, const TConfusion& confu
     const int cell = size / 4;
     const int max = std::max(1, confusion.Max());
     for (int a = 0; a < 4; ++a) {
-        Label(c, {plot.Left - 24, plot.Top + a * cell, plot.Left - 4, plot.Top + (a + 1) * cell}, QString::number(a + 1),
-              DT_RIGHT);
+        Label(c, {plot.Left - 24, plot.Top + a * cell, plot.Left - 4, plot.Top + (a + 1) * cell},
+              QString::number(a + 1), DT_RIGHT);
         Label(c, {plot.Left + a * cell, plot.Top + size + 2, plot.Left + (a + 1) * cell, plot.Top + size + 16},
               QString::number(a + 1), DT_CENTER);
         for (int b = 0; b < 4; ++b) {
             const int count = confusion.counts[a][b];
             // From white to navy as the count grows.
             const int shade = 255 - 255 * count / max;
-            const TRect r{plot.Left + b * cell, plot.Top + a * cell, plot.Left + (b + 1) * cell, plot.Top + (a + 1) * cell};
+            const TRect r{plot.Left + b * cell, plot.Top + a * cell, plot.Left + (b + 1) * cell,
+                          plot.Top + (a + 1) * cell};
             c.Brush().Color = RGB(shade, shade, 128 + shade / 2);
             c.FillRect(r);
             c.Brush().Color = clBtnShadow;
@@ -193,7 +192,8 @@ QString DaySummary(const std::vector<TDayAccuracy>& days)
         .arg(days.size())
         .arg(lo)
         .arg(hi)
-        .arg(days.back().day.toString(QStringLiteral("dd.MM.yyyy")), PercentText(days.back().correct, days.back().answers));
+        .arg(days.back().day.toString(QStringLiteral("dd.MM.yyyy")),
+             PercentText(days.back().correct, days.back().answers));
 }
 
 QString ItemSummary(const QString& exercise, const std::vector<TItemAccuracy>& items)
@@ -218,8 +218,8 @@ QString ConfusionSummary(const TConfusion& confusion)
         if (!answers.isEmpty())
             parts << QStringLiteral("задано %1: ответ %2").arg(a + 1).arg(answers.join(QStringLiteral(", ")));
     }
-    return QStringLiteral("Задано × отвечено: ") + (parts.isEmpty() ? QStringLiteral("ответов нет") : parts.join(QStringLiteral("; "))) +
-           QLatin1Char('.');
+    return QStringLiteral("Задано × отвечено: ") +
+           (parts.isEmpty() ? QStringLiteral("ответов нет") : parts.join(QStringLiteral("; "))) + QLatin1Char('.');
 }
 
 QString EmptySentence(const THistoryStatistics& s)

@@ -22,8 +22,8 @@ void FillFixture(const QString& path)
             const int asked = 1 + i % 4;
             const bool right = i < 3 + (13 - day) / 2;
             const int answered = right ? asked : asked % 4 + 1;
-            history.Record({noon + i * 5000, QStringLiteral("intervals"), QString::number(asked), QString::number(answered),
-                            right, 400 + 50 * i, 4, QStringLiteral("mouse")});
+            history.Record({noon + i * 5000, QStringLiteral("intervals"), QString::number(asked),
+                            QString::number(answered), right, 400 + 50 * i, 4, QStringLiteral("mouse")});
         }
     }
     for (int n = 0; n < 12; ++n)

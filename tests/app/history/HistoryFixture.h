@@ -21,8 +21,9 @@ namespace history_fixture {
 inline THistoryRow Row(qint64 ms, const char* exercise, const char* asked, const char* answered, bool correct,
                        const char* input, int responseMs = 800, int octave = 4)
 {
-    return {ms, QString::fromUtf8(exercise), QString::fromUtf8(asked), QString::fromUtf8(answered), correct,
-            responseMs, octave, QString::fromUtf8(input)};
+    return {
+        ms,     QString::fromUtf8(exercise), QString::fromUtf8(asked), QString::fromUtf8(answered), correct, responseMs,
+        octave, QString::fromUtf8(input)};
 }
 
 // 2026-12-11T14:03:07.123Z

@@ -39,9 +39,10 @@ TEST_F(ExportTest, WritesHeaderAndEveryRowQuoted)
           Row(kSomeTime + 1, "odd, \"named\"\nexercise", "3", "3", true, "voice", 12, 8)});
     QString error;
     ASSERT_TRUE(ExportHistoryCsv(path, csv, &error)) << error.toStdString();
-    EXPECT_EQ(ReadBytes(csv), QByteArray("time,exercise,asked,answered,correct,response_ms,octave,input\r\n"
-                                         "2026-12-11T14:03:07.123Z,notes,52,53,0,640,4,mouse\r\n"
-                                         "2026-12-11T14:03:07.124Z,\"odd, \"\"named\"\"\nexercise\",3,3,1,12,8,voice\r\n"));
+    EXPECT_EQ(ReadBytes(csv),
+              QByteArray("time,exercise,asked,answered,correct,response_ms,octave,input\r\n"
+                         "2026-12-11T14:03:07.123Z,notes,52,53,0,640,4,mouse\r\n"
+                         "2026-12-11T14:03:07.124Z,\"odd, \"\"named\"\"\nexercise\",3,3,1,12,8,voice\r\n"));
 }
 
 TEST_F(ExportTest, MissingHistoryGivesTheHeaderOnly)

@@ -197,7 +197,11 @@ TEST_F(HistoryTest, UnusablePathLeavesItAloneAndSaysSoOnce)
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), devNullLink));
     TOtherProgram(newer).Exec("CREATE TABLE answers (x); PRAGMA user_version = 9;");
     const QByteArray newerBytes = ReadBytes(newer);
-    const QString cases[] = {folder, fifo, devNullLink, newer, QStringLiteral("/dev/zero"),
+    const QString cases[] = {folder,
+                             fifo,
+                             devNullLink,
+                             newer,
+                             QStringLiteral("/dev/zero"),
                              dir.filePath(QStringLiteral("missing/history.sqlite"))};
     for (const QString& p : cases) {
         statuses.clear();

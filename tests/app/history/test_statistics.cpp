@@ -62,8 +62,8 @@ TEST(Statistics, AccuracyPerDayFollowsTheLocalMidnight)
 
 TEST(Statistics, AccuracyPerItem)
 {
-    const std::vector<TAnswerFact> facts = {Fact(0, 48, 48), Fact(0, 60, 61), Fact(0, 61, 61), Fact(0, 3, 3),
-                                            Fact(0, 3, 4), Fact(0, 7, 7)};
+    const std::vector<TAnswerFact> facts = {Fact(0, 48, 48), Fact(0, 60, 61), Fact(0, 61, 61),
+                                            Fact(0, 3, 3),   Fact(0, 3, 4),   Fact(0, 7, 7)};
     const std::vector<TItemAccuracy> notes = AccuracyPerItem(facts, QStringLiteral("notes"));
     ASSERT_EQ(notes.size(), 12u);
     EXPECT_EQ(notes[0].answers, 2);  // 48 and 60 are both ДО
@@ -81,8 +81,8 @@ TEST(Statistics, AccuracyPerItem)
 
 TEST(Statistics, ConfusionMatrixCountsAskedAgainstAnswered)
 {
-    const std::vector<TAnswerFact> facts = {Fact(0, 1, 1), Fact(0, 1, 2), Fact(0, 1, 2), Fact(0, 4, 3),
-                                            Fact(0, 5, 1), Fact(0, 2, 0)};
+    const std::vector<TAnswerFact> facts = {Fact(0, 1, 1), Fact(0, 1, 2), Fact(0, 1, 2),
+                                            Fact(0, 4, 3), Fact(0, 5, 1), Fact(0, 2, 0)};
     const TConfusion m = ConfusionMatrix(facts);
     EXPECT_EQ(m.counts[0][0], 1);
     EXPECT_EQ(m.counts[0][1], 2);
@@ -98,7 +98,11 @@ TEST(Statistics, ConfusionMatrixCountsAskedAgainstAnswered)
 TEST(Statistics, MedianResponse)
 {
     const std::pair<std::vector<int>, int> cases[] = {
-        {{}, 0}, {{700}, 700}, {{900, 100, 500}, 500}, {{100, 900, 300, 700}, 500}, {{2000000000, 2000000000}, 2000000000},
+        {{}, 0},
+        {{700}, 700},
+        {{900, 100, 500}, 500},
+        {{100, 900, 300, 700}, 500},
+        {{2000000000, 2000000000}, 2000000000},
     };
     for (const auto& [times, median] : cases) {
         std::vector<TAnswerFact> facts;

@@ -35,7 +35,10 @@ TEST(StatsCharts, BarHeightIsTheAccuracy)
     TBitmap bmp(400, 240);
     DrawItemChart(bmp.Canvas(), bounds, QStringLiteral("intervals"), items);
     const TRect plot = ChartPlotRect(bounds);
-    const auto centre = [&](int i) { const TRect b = ChartBarRect(plot, i, 4, 1); return (b.Left + b.Right) / 2; };
+    const auto centre = [&](int i) {
+        const TRect b = ChartBarRect(plot, i, 4, 1);
+        return (b.Left + b.Right) / 2;
+    };
     const auto [fullTop, fullBottom] = InkSpan(bmp, centre(0));
     const int full = fullBottom - fullTop + 1;
     ASSERT_GT(full, 100);
