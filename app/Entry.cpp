@@ -7,6 +7,7 @@
 #include "app/IntervalDialog.h"
 #include "app/MainWindow.h"
 #include "app/MidiFailureNotice.h"
+#include "app/history/HistoryExport.h"
 
 #include "midiport/MidiOut.h"
 #include "platform/runtime/QuitSignals.h"
@@ -37,6 +38,9 @@ const char* PreferredQtPlatform(const char* qpaPlatform, const char* waylandDisp
 
 int RunLadoton(int argc, char** argv)
 {
+    // A history command ends here, before any window or display is touched.
+    if (const std::optional<int> code = RunHistoryCommand(argc, argv))
+        return *code;
     // Before the application object exists: it picks its platform then.
     TDisplayCheck display;
     if (const char* platform = PreferredQtPlatform(std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY"),

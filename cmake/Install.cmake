@@ -90,8 +90,12 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The shared libraries come from dpkg-shlibdeps; the built-in synthesizer needs
 # a General MIDI SoundFont at one of the paths it looks at, and the windows'
-# serif text is drawn in Liberation Serif.
+# serif text is drawn in Liberation Serif. SQLite is opened when the history
+# is (after start-up), so dpkg-shlibdeps cannot see it: it is named here, at
+# the version whose header the program is built with.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+file(STRINGS ${SQLITE3_INCLUDE_DIR}/sqlite3.h sqlite_version_line REGEX "^#define SQLITE_VERSION +\"")
+string(REGEX REPLACE ".*\"([0-9]+\\.[0-9]+).*" "\\1" sqlite_version "${sqlite_version_line}")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "timgm6mb-soundfont | fluid-soundfont-gm | musescore-general-soundfont-small, fonts-liberation2")
+  "timgm6mb-soundfont | fluid-soundfont-gm | musescore-general-soundfont-small, fonts-liberation2, libsqlite3-0 (>= ${sqlite_version})")
 include(CPack)

@@ -112,7 +112,7 @@ deb=${debs[0]}
 [ "$(dpkg-deb -f "$deb" Package)" = "$app" ] || fail "the package is named $(dpkg-deb -f "$deb" Package)"
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "the package has no maintainer"
 depends=$(dpkg-deb -f "$deb" Depends)
-for want in libqt6widgets6 libfluidsynth "timgm6mb-soundfont | fluid-soundfont-gm" fonts-liberation2; do
+for want in libqt6widgets6 libfluidsynth "timgm6mb-soundfont | fluid-soundfont-gm" fonts-liberation2 libsqlite3-0; do
   grep -qF -- "$want" <<<"$depends" || fail "the package does not depend on $want: $depends"
 done
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Where the history is kept, as the environment says: LADOTON_HISTORY names a
+// file or is "off"; unset or empty, $XDG_DATA_HOME/ladoton/history.sqlite
+// (~/.local/share/... when that is unset or not absolute).
+struct THistoryLocation {
+    bool off = false;
+    QString path;
+    // The default path's folder is made when missing; a path the user names
+    // must lie in a folder that exists.
+    bool makeFolder = false;
+};
+
+THistoryLocation HistoryLocation(const QByteArray& ladotonHistory, const QByteArray& xdgDataHome, const QString& home);
+THistoryLocation HistoryLocationFromEnvironment();
