@@ -1,6 +1,3 @@
 #include "app/Entry.h"
 
-int main(int argc, char** argv)
-{
-    return RunLadoton(argc, argv);
-}
+int main(int argc, char** argv) { return RunLadoton(argc, argv); }

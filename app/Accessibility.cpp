@@ -103,12 +103,9 @@ TAnswerState AnswerStateOf(TShape& lamp)
 const char* AnswerStateText(TAnswerState s)
 {
     switch (s) {
-    case TAnswerState::Right:
-        return "верно";
-    case TAnswerState::Wrong:
-        return "неверно";
-    case TAnswerState::None:
-        break;
+    case TAnswerState::Right: return "верно";
+    case TAnswerState::Wrong: return "неверно";
+    case TAnswerState::None: break;
     }
     return "нет ответа";
 }
@@ -135,7 +132,4 @@ void DescribeIntervalDialog(TIntervalDialog& dialog)
         dialog.Controls().answerButtons[i]->setAccessibleDescription(QString::fromUtf8(semitones[i]));
 }
 
-void DescribeAboutWindow(TAboutWindow& about)
-{
-    about.setAccessibleDescription(kTitleDescriptionAbout);
-}
+void DescribeAboutWindow(TAboutWindow& about) { about.setAccessibleDescription(kTitleDescriptionAbout); }

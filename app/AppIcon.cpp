@@ -8,7 +8,7 @@ namespace {
 // The side of the grid the clef is drawn on.
 constexpr int kGrid = 32;
 
-} // namespace
+}  // namespace
 
 QImage AppIconImage(int size)
 {
@@ -46,7 +46,4 @@ QImage AppIconImage(int size)
     return img;
 }
 
-QIcon AppIcon()
-{
-    return QIcon(QPixmap::fromImage(AppIconImage()));
-}
+QIcon AppIcon() { return QIcon(QPixmap::fromImage(AppIconImage())); }

@@ -42,10 +42,7 @@ void PassOn(QtMessageHandler previous, const THeldMessage& m)
         std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(m.type, context, m.text)));
 }
 
-bool IsSet(const char* value)
-{
-    return value && *value;
-}
+bool IsSet(const char* value) { return value && *value; }
 
 [[noreturn]] void EndWithoutDisplay(const THeldMessage& fatal)
 {
@@ -99,10 +96,7 @@ TDisplayCheck::TDisplayCheck()
     s.previous = qInstallMessageHandler(HoldMessage);
 }
 
-TDisplayCheck::~TDisplayCheck()
-{
-    Opened();
-}
+TDisplayCheck::~TDisplayCheck() { Opened(); }
 
 void TDisplayCheck::Opened()
 {
@@ -125,6 +119,6 @@ void TDisplayCheck::Opened()
 std::string NoDisplayLine(const char* display, const char* waylandDisplay)
 {
     auto shown = [](const char* v) { return IsSet(v) ? std::string(v) : std::string("unset"); };
-    return "ladoton: cannot open the display (DISPLAY=" + shown(display) + ", WAYLAND_DISPLAY=" + shown(waylandDisplay)
-           + "): start it from a desktop session";
+    return "ladoton: cannot open the display (DISPLAY=" + shown(display) +
+           ", WAYLAND_DISPLAY=" + shown(waylandDisplay) + "): start it from a desktop session";
 }

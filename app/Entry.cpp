@@ -1,8 +1,8 @@
 #include "app/Entry.h"
 
+#include "app/AboutWindow.h"
 #include "app/Accessibility.h"
 #include "app/AppIcon.h"
-#include "app/AboutWindow.h"
 #include "app/DisplayCheck.h"
 #include "app/IntervalDialog.h"
 #include "app/MainWindow.h"
@@ -18,10 +18,7 @@
 
 namespace {
 
-bool IsSet(const char* value)
-{
-    return value && *value;
-}
+bool IsSet(const char* value) { return value && *value; }
 
 }  // namespace
 
@@ -43,8 +40,8 @@ int RunLadoton(int argc, char** argv)
         return *code;
     // Before the application object exists: it picks its platform then.
     TDisplayCheck display;
-    if (const char* platform = PreferredQtPlatform(std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY"),
-                                                   std::getenv("DISPLAY")))
+    if (const char* platform =
+            PreferredQtPlatform(std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY")))
         setenv("QT_QPA_PLATFORM", platform, 1);
     // The SoundFont loads on a thread of its own while the windows are built;
     // the main window's MIDI opening takes it from there.

@@ -88,19 +88,12 @@ void TIntervalDialog::CreateButtons()
 void TIntervalDialog::CreateLabels()
 {
     controls_.unitLabel = MakeLabel(this, QStringLiteral("UnitLabel"), 64, QStringLiteral("полутона"));
-    controls_.questionLabel =
-        MakeLabel(this, QStringLiteral("QuestionLabel"), 8, QStringLiteral("\"Расстояние\" в "));
+    controls_.questionLabel = MakeLabel(this, QStringLiteral("QuestionLabel"), 8, QStringLiteral("\"Расстояние\" в "));
 }
 
-void TIntervalDialog::FormShow(TComponent*)
-{
-    exercise_.PlayQuestion();
-}
+void TIntervalDialog::FormShow(TComponent*) { exercise_.PlayQuestion(); }
 
-void TIntervalDialog::ReplayClick(TComponent*)
-{
-    exercise_.PlayQuestion();
-}
+void TIntervalDialog::ReplayClick(TComponent*) { exercise_.PlayQuestion(); }
 
 void TIntervalDialog::AnswerClick(TComponent* sender)
 {

@@ -15,10 +15,10 @@ class TIntervalsExercise;
 
 // The dialog's controls, each named for what it is.
 struct TIntervalDialogControls {
-    TFlatSpeedButton* replayButton = nullptr;  // "ПРОСЛУШАТЬ ЕЩЕ РАЗ"
+    TFlatSpeedButton* replayButton = nullptr;          // "ПРОСЛУШАТЬ ЕЩЕ РАЗ"
     std::array<TFlatSpeedButton*, 4> answerButtons{};  // "1" to "4" semitones
-    TLabel* unitLabel = nullptr;      // "полутона", under the answers
-    TLabel* questionLabel = nullptr;  // "\"Расстояние\" в ", above them
+    TLabel* unitLabel = nullptr;                       // "полутона", under the answers
+    TLabel* questionLabel = nullptr;                   // "\"Расстояние\" в ", above them
 };
 
 class TIntervalDialog : public TForm {

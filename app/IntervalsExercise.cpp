@@ -2,15 +2,9 @@
 
 #include "platform/runtime/Clock.h"
 
-QString TIntervalsExercise::Title() const
-{
-    return QStringLiteral("Упражнение \"интервалы\"");
-}
+QString TIntervalsExercise::Title() const { return QStringLiteral("Упражнение \"интервалы\""); }
 
-QString TIntervalsExercise::InstructionsFile() const
-{
-    return QStringLiteral("interv.txt");
-}
+QString TIntervalsExercise::InstructionsFile() const { return QStringLiteral("interv.txt"); }
 
 void TIntervalsExercise::Start()
 {

@@ -58,20 +58,16 @@ void SetSettingsLabel(TLabel& l, const QString& caption, int left, int width)
 TColor LampColour(TAnswerState state)
 {
     switch (state) {
-    case TAnswerState::Right:
-        return clGreen;
-    case TAnswerState::Wrong:
-        return clRed;
-    case TAnswerState::None:
-        break;
+    case TAnswerState::Right: return clGreen;
+    case TAnswerState::Wrong: return clRed;
+    case TAnswerState::None: break;
     }
     return clBtnFace;
 }
 
 }  // namespace
 
-TMainWindow::TMainWindow(TComponent* owner, const QString& programDir)
-    : TForm(owner), programDirOverride_(programDir)
+TMainWindow::TMainWindow(TComponent* owner, const QString& programDir) : TForm(owner), programDirOverride_(programDir)
 {
     SetName(QStringLiteral("MainWindow"));
     // The title the window has always had; the desktop shows the
@@ -412,22 +408,13 @@ void TMainWindow::NoteCountChange(TComponent*)
         controls_.answerLamps[std::size_t(i)]->SetVisible(i < n);
 }
 
-int TMainWindow::NoteCountSetting() const
-{
-    return SettingFromText(controls_.noteCount->Text(), 1, 10);
-}
+int TMainWindow::NoteCountSetting() const { return SettingFromText(controls_.noteCount->Text(), 1, 10); }
 
-int TMainWindow::PauseSetting() const
-{
-    return SettingFromText(controls_.pause->Text(), 10, 500);
-}
+int TMainWindow::PauseSetting() const { return SettingFromText(controls_.pause->Text(), 10, 500); }
 
 // --- Window buttons and exercises ---------------------------------------------------
 
-void TMainWindow::QuitClick(TComponent*)
-{
-    Application->Terminate();
-}
+void TMainWindow::QuitClick(TComponent*) { Application->Terminate(); }
 
 void TMainWindow::AboutClick(TComponent*)
 {
@@ -457,20 +444,11 @@ void TMainWindow::ClearIndicators()
             s->Brush().SetColor(clBtnFace);
 }
 
-void TMainWindow::ShowBox(const QString& text, const QString& caption)
-{
-    Application->MessageBox(text, caption);
-}
+void TMainWindow::ShowBox(const QString& text, const QString& caption) { Application->MessageBox(text, caption); }
 
-void TMainWindow::SetStatus(const QString& text)
-{
-    controls_.statusLine->SetCaption(text);
-}
+void TMainWindow::SetStatus(const QString& text) { controls_.statusLine->SetCaption(text); }
 
-void TMainWindow::SetStartEnabled(bool enabled)
-{
-    controls_.startButton->SetEnabled(enabled);
-}
+void TMainWindow::SetStartEnabled(bool enabled) { controls_.startButton->SetEnabled(enabled); }
 
 void TMainWindow::AskInterval()
 {
@@ -480,10 +458,7 @@ void TMainWindow::AskInterval()
     intervalDialog_->ShowModal();
 }
 
-bool TMainWindow::Ending() const
-{
-    return Application && Application->Terminated();
-}
+bool TMainWindow::Ending() const { return Application && Application->Terminated(); }
 
 // --- The settings menu ------------------------------------------------------------
 
@@ -505,7 +480,7 @@ std::unique_ptr<QMenu> TMainWindow::CreateSettingsMenu()
     auto menu = std::make_unique<QMenu>(this);
     menu->setTitle(QStringLiteral("Настройки"));
     // The title is a plain label, not an item one could choose.
-    auto* title = new QWidgetAction(menu.get());  // owned by the menu
+    auto* title = new QWidgetAction(menu.get());            // owned by the menu
     auto* label = new QLabel(QStringLiteral("Настройки"));  // owned by the action
     QFont bold = label->font();
     bold.setBold(true);

@@ -14,10 +14,7 @@ namespace {
 constexpr int kTickMs = 10;
 
 // Signed distance from b to a on the wrapping 32-bit millisecond clock.
-std::int32_t Since(std::uint32_t a, std::uint32_t b)
-{
-    return std::int32_t(a - b);
-}
+std::int32_t Since(std::uint32_t a, std::uint32_t b) { return std::int32_t(a - b); }
 
 }  // namespace
 
@@ -29,10 +26,7 @@ TMidiKeys::TMidiKeys(QObject* window, TKeyClick click)
     qApp->installEventFilter(this);
 }
 
-TMidiKeys::~TMidiKeys()
-{
-    qApp->removeEventFilter(this);
-}
+TMidiKeys::~TMidiKeys() { qApp->removeEventFilter(this); }
 
 bool TMidiKeys::InsideHandler() const
 {

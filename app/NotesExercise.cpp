@@ -3,15 +3,9 @@
 #include "app/Trainer.h"
 #include "platform/runtime/Clock.h"
 
-QString TNotesExercise::Title() const
-{
-    return QStringLiteral("Упражнение \"ноты\"");
-}
+QString TNotesExercise::Title() const { return QStringLiteral("Упражнение \"ноты\""); }
 
-QString TNotesExercise::InstructionsFile() const
-{
-    return QStringLiteral("note.txt");
-}
+QString TNotesExercise::InstructionsFile() const { return QStringLiteral("note.txt"); }
 
 void TNotesExercise::Start()
 {

@@ -10,22 +10,16 @@
 const QStringList& OctaveNames()
 {
     static const QStringList names{
-        QStringLiteral("субконтроктава"), QStringLiteral("контроктава"),   QStringLiteral("большая октава"),
-        QStringLiteral("малая октава"),   QStringLiteral("первая октава"), QStringLiteral("вторая октава"),
+        QStringLiteral("субконтроктава"), QStringLiteral("контроктава"),      QStringLiteral("большая октава"),
+        QStringLiteral("малая октава"),   QStringLiteral("первая октава"),    QStringLiteral("вторая октава"),
         QStringLiteral("третья октава"),  QStringLiteral("четвертая октава"), QStringLiteral("пятая октава"),
     };
     return names;
 }
 
-int OctaveBelow(int octave)
-{
-    return octave > 0 ? octave - 1 : octave;
-}
+int OctaveBelow(int octave) { return octave > 0 ? octave - 1 : octave; }
 
-int OctaveAbove(int octave, int octaveCount)
-{
-    return octave < octaveCount - 1 ? octave + 1 : octave;
-}
+int OctaveAbove(int octave, int octaveCount) { return octave < octaveCount - 1 ? octave + 1 : octave; }
 
 namespace {
 

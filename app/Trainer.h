@@ -27,10 +27,7 @@ const QStringList& OctaveNames();
 
 // The MIDI note number of a semitone (possibly above 11, for the second note
 // of an interval) in an octave.
-constexpr int NoteNumberOf(int octave, int semitone)
-{
-    return octave * kSemitonesPerOctave + semitone;
-}
+constexpr int NoteNumberOf(int octave, int semitone) { return octave * kSemitonesPerOctave + semitone; }
 
 // Octave arrows: the next index, or the same one at the end of the list.
 int OctaveBelow(int octave);

@@ -39,10 +39,7 @@ void InvalidateAll(TControl& c)
 // key reaches its handler, and a repaint fills the window in one colour.
 class TBareWindow : public QWidget {
 public:
-    explicit TBareWindow(std::chrono::steady_clock::time_point* arrived) : arrived_(arrived)
-    {
-        setFixedSize(657, 523);
-    }
+    explicit TBareWindow(std::chrono::steady_clock::time_point* arrived) : arrived_(arrived) { setFixedSize(657, 523); }
 
 protected:
     void keyPressEvent(QKeyEvent*) override { *arrived_ = std::chrono::steady_clock::now(); }
@@ -92,10 +89,12 @@ int main(int argc, char** argv)
 
     const double key = KeyToArrival(*form, arrived);
     Report("typed letter to its note-on at the device", key, 200);
-    const double repaint = MedianMicros([&] {
-        InvalidateAll(*form);
-        form->repaint();
-    }, 100);
+    const double repaint = MedianMicros(
+        [&] {
+            InvalidateAll(*form);
+            form->repaint();
+        },
+        100);
     Report("full repaint of the main window", repaint, 4000);
 
     TBareWindow bare(&arrived);
@@ -103,7 +102,8 @@ int main(int argc, char** argv)
     app.ProcessMessages();
     const double bareKey = KeyToArrival(bare, arrived);
     const double bareRepaint = MedianMicros([&] { bare.repaint(); }, 100);
-    std::printf("TABLE key event to note-on|ladoton|%.1f us\nTABLE key event to note-on|bare Qt window|%.1f us (to its handler)\n",
+    std::printf("TABLE key event to note-on|ladoton|%.1f us\nTABLE key event to note-on|bare Qt window|%.1f us (to its "
+                "handler)\n",
                 key, bareKey);
     std::printf("TABLE full repaint|ladoton|%.2f ms\nTABLE full repaint|bare Qt window|%.2f ms\n", repaint / 1000,
                 bareRepaint / 1000);

@@ -65,18 +65,15 @@ int main()
 {
     TBitmap picture(kWidth, kHeight);
     TBitmap screen(kWidth, kHeight);
-    Report("compose 657x523: fill, 14 bevelled diamonds, copy", MedianMicros([&] { Compose(picture, screen); }),
-           2000);
+    Report("compose 657x523: fill, 14 bevelled diamonds, copy", MedianMicros([&] { Compose(picture, screen); }), 2000);
 
     TBitmap key(kKeyW, kKeyH);
     key.Canvas().Brush().Color = clFuchsia;
     key.Canvas().FillRect({0, 0, kKeyW, kKeyH});
     DrawKey(key.Canvas(), 0, 0, clBtnFace);
     std::size_t rects = 0;
-    Report("region of a 75x150 diamond from its pixels", MedianMicros([&] {
-               rects = TRegion::FromImageExcept(key.Image(), clFuchsia).Rects().size();
-           }, 1000),
-           100);
+    Report("region of a 75x150 diamond from its pixels",
+           MedianMicros([&] { rects = TRegion::FromImageExcept(key.Image(), clFuchsia).Rects().size(); }, 1000), 100);
     std::printf("(the diamond region has %zu rectangles)\n", rects);
     return 0;
 }

@@ -28,14 +28,16 @@ int main(int argc, char** argv)
     caption.Shadow().SetXOffset(1);
     caption.Shadow().SetYOffset(1);
 
-    const double us = MedianMicros([&] {
-        caption.SetText(QStringLiteral("ДО"));
-        caption.SetBoundsRect({2, 2, 73, 148});
-        const TRect r = caption.CalcRectWithFont(TfcMeasure::MeasureOnly);
-        bmp.Canvas().Brush().Style = bsClear;
-        caption.SetBoundsRect(r);
-        caption.Draw();
-    }, 2000);
+    const double us = MedianMicros(
+        [&] {
+            caption.SetText(QStringLiteral("ДО"));
+            caption.SetBoundsRect({2, 2, 73, 148});
+            const TRect r = caption.CalcRectWithFont(TfcMeasure::MeasureOnly);
+            bmp.Canvas().Brush().Style = bsClear;
+            caption.SetBoundsRect(r);
+            caption.Draw();
+        },
+        2000);
     Report("caption: measure + draw raised key caption with shadow, 75x150", us, 150);
     return 0;
 }

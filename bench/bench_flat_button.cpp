@@ -51,15 +51,18 @@ int main(int argc, char** argv)
 
         TFlatSpeedButton* buttons[2] = {start, about};
         int next = 0;
-        Report("hover moves from one button to another, both repainted", MedianMicros([&] {
-                   TFlatSpeedButton* from = buttons[1 - next];
-                   TFlatSpeedButton* to = buttons[next];
-                   desktop.under = to;
-                   to->MouseMove(0, 2, 2);
-                   from->Repaint();
-                   to->Repaint();
-                   next = 1 - next;
-               }, 1000),
+        Report("hover moves from one button to another, both repainted",
+               MedianMicros(
+                   [&] {
+                       TFlatSpeedButton* from = buttons[1 - next];
+                       TFlatSpeedButton* to = buttons[next];
+                       desktop.under = to;
+                       to->MouseMove(0, 2, 2);
+                       from->Repaint();
+                       to->Repaint();
+                       next = 1 - next;
+                   },
+                   1000),
                200);
     }
     return 0;

@@ -21,14 +21,11 @@ int main(int argc, char** argv)
     combo->SetItemIndex(0);
 
     TBitmap bmp(191, 23);
-    Report("TFlatComboBox paint, selector 191 x 23", MedianMicros([&] { combo->PaintTo(bmp.Canvas(), {0, 0}); }),
-           200);
+    Report("TFlatComboBox paint, selector 191 x 23", MedianMicros([&] { combo->PaintTo(bmp.Canvas(), {0, 0}); }), 200);
     combo->SetDroppedDown(true);
-    Report("TFlatComboBox paint, selector dropped", MedianMicros([&] { combo->PaintTo(bmp.Canvas(), {0, 0}); }),
-           200);
+    Report("TFlatComboBox paint, selector dropped", MedianMicros([&] { combo->PaintTo(bmp.Canvas(), {0, 0}); }), 200);
     combo->SetDroppedDown(false);
     combo->SetEnabled(false);
-    Report("TFlatComboBox paint, selector disabled", MedianMicros([&] { combo->PaintTo(bmp.Canvas(), {0, 0}); }),
-           200);
+    Report("TFlatComboBox paint, selector disabled", MedianMicros([&] { combo->PaintTo(bmp.Canvas(), {0, 0}); }), 200);
     return 0;
 }

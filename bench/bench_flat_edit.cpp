@@ -29,16 +29,20 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
 
     // A megabyte of instruction-like Russian lines.
-    const QString line = QStringLiteral("Повторите услышанные ноты на клавишах в том же порядке, мышью или с клавиатуры.\r\n");
+    const QString line =
+        QStringLiteral("Повторите услышанные ноты на клавишах в том же порядке, мышью или с клавиатуры.\r\n");
     QString text;
     while (text.size() + line.size() <= MemoCapacity)
         text += line;
     int round = 0;
-    Report("TFlatMemo: load a 1 MiB text (and show it)", MedianMicros([&] {
-               // Alternate two texts so every load is a real change.
-               memo->Lines().SetText(++round % 2 ? text : text.left(text.size() - 1));
-               QCoreApplication::processEvents();
-           }, 20),
+    Report("TFlatMemo: load a 1 MiB text (and show it)",
+           MedianMicros(
+               [&] {
+                   // Alternate two texts so every load is a real change.
+                   memo->Lines().SetText(++round % 2 ? text : text.left(text.size() - 1));
+                   QCoreApplication::processEvents();
+               },
+               20),
            50000);
 
     Report("TFlatMemo: repaint the frame 641 x 105", MedianMicros([&] { memo->PaintFrame(); }, 2000), 50);
@@ -50,12 +54,15 @@ int main(int argc, char** argv)
     spin->SetMaxValue(500);
     spin->SetValue(100);
     int direction = 1;
-    Report("TFlatSpinEditInteger: one step (parse, limit, format, repaint)", MedianMicros([&] {
-               if (spin->Value() >= 500 || spin->Value() <= 10)
-                   direction = -direction;
-               direction > 0 ? spin->StepUp() : spin->StepDown();
-               spin->Editor()->repaint();
-           }, 2000),
+    Report("TFlatSpinEditInteger: one step (parse, limit, format, repaint)",
+           MedianMicros(
+               [&] {
+                   if (spin->Value() >= 500 || spin->Value() <= 10)
+                       direction = -direction;
+                   direction > 0 ? spin->StepUp() : spin->StepDown();
+                   spin->Editor()->repaint();
+               },
+               2000),
            100);
     return 0;
 }

@@ -16,8 +16,8 @@
 #include <fstream>
 #include <random>
 #include <string>
-#include <thread>
 #include <sys/resource.h>
+#include <thread>
 #include <time.h>
 #include <unistd.h>
 #include <vector>
@@ -26,10 +26,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Millis(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
+double Millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 long StatusKiB(const char* field)
 {
@@ -170,18 +167,21 @@ int main()
         note = note == 107 ? 36 : note + 1;
     };
     Report(("midiOutShortMsg, " + device).c_str(), MedianMicros(send, 2000), 20);
-    std::printf("%-60s 99th percentile %.1f us, slowest %.1f us, %d of %zu calls waited\n", "",
-                Percentile(sends, 0.99), *std::max_element(sends.begin(), sends.end()), waited, sends.size());
+    std::printf("%-60s 99th percentile %.1f us, slowest %.1f us, %d of %zu calls waited\n", "", Percentile(sends, 0.99),
+                *std::max_element(sends.begin(), sends.end()), waited, sends.size());
     midiOutClose(out);
 
     std::string reason;
     std::unique_ptr<TSynthEngine> quiet = TSynthEngine::Create(soundFont.path, reason);
     note = 36;
     sends.clear();
-    Report("midiOutShortMsg path without audio (engine Send only)", MedianMicros([&] {
-               quiet->Send(PackShortMessage(0x90, note, 127));
-               note = note == 107 ? 36 : note + 1;
-           }, 2000),
+    Report("midiOutShortMsg path without audio (engine Send only)",
+           MedianMicros(
+               [&] {
+                   quiet->Send(PackShortMessage(0x90, note, 127));
+                   note = note == 107 ? 36 : note + 1;
+               },
+               2000),
            20);
     quiet.reset();
 
@@ -207,8 +207,8 @@ int main()
         audible.push_back(l.minus60dB);
     }
     std::printf("%-60s median %7.2f ms, min %.2f, max %.2f  (limit 12 ms) %s\n",
-                "note-on call to first sample in the wav: rendering", Percentile(first, 0.5),
-                Percentile(first, 0.0), Percentile(first, 1.0), Percentile(first, 0.5) <= 12 ? "ok" : "OVER");
+                "note-on call to first sample in the wav: rendering", Percentile(first, 0.5), Percentile(first, 0.0),
+                Percentile(first, 1.0), Percentile(first, 0.5) <= 12 ? "ok" : "OVER");
     std::printf("%-60s median %7.2f ms, min %.2f, max %.2f\n", "note-on call to first sample at -60 dBFS",
                 Percentile(audible, 0.5), Percentile(audible, 0.0), Percentile(audible, 1.0));
     std::printf("TABLE note-on to first sample (wav:)|ladoton|%.2f ms\n", Percentile(first, 0.5));

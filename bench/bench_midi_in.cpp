@@ -106,7 +106,8 @@ int main(int argc, char** argv)
     if (us.empty())
         return 1;
     std::sort(us.begin(), us.end());
-    std::printf("MIDI input note-on received -> device 0: median %.1f us, 90%% %.1f us, max %.1f us (limit 1000 us) %s\n",
-                us[us.size() / 2], us[us.size() * 9 / 10], us.back(), us[us.size() / 2] <= 1000 ? "ok" : "OVER");
+    std::printf(
+        "MIDI input note-on received -> device 0: median %.1f us, 90%% %.1f us, max %.1f us (limit 1000 us) %s\n",
+        us[us.size() / 2], us[us.size() * 9 / 10], us.back(), us[us.size() / 2] <= 1000 ? "ok" : "OVER");
     return 0;
 }

@@ -26,10 +26,9 @@ int main(int argc, char** argv)
     TfcShapeBtn* white = kb.keys[0];
     TfcShapeBtn* black = kb.keys[7];
 
-    Report("paint of a white key (face, bevel, caption twice, copy)", MedianMicros([&] { white->Repaint(); }),
+    Report("paint of a white key (face, bevel, caption twice, copy)", MedianMicros([&] { white->Repaint(); }), 200);
+    Report("paint of a black key (face, bevel, outlined caption twice, copy)", MedianMicros([&] { black->Repaint(); }),
            200);
-    Report("paint of a black key (face, bevel, outlined caption twice, copy)",
-           MedianMicros([&] { black->Repaint(); }), 200);
 
     TBitmap face;
     TfcFaceParams params;
@@ -45,12 +44,15 @@ int main(int argc, char** argv)
            }),
            200);
 
-    Report("repaint of the twelve keys and two arrows", MedianMicros([&] {
-               for (TfcShapeBtn* k : kb.keys)
-                   k->Repaint();
-               kb.octaveDown->Repaint();
-               kb.octaveUp->Repaint();
-           }, 50),
+    Report("repaint of the twelve keys and two arrows",
+           MedianMicros(
+               [&] {
+                   for (TfcShapeBtn* k : kb.keys)
+                       k->Repaint();
+                   kb.octaveDown->Repaint();
+                   kb.octaveUp->Repaint();
+               },
+               50),
            4000);
     return 0;
 }

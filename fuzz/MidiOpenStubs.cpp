@@ -6,22 +6,10 @@
 
 #include <cstdlib>
 
-TMidiOpening OpenSynthDevice()
-{
-    std::abort();
-}
+TMidiOpening OpenSynthDevice() { std::abort(); }
 
-TMidiOpening OpenWavDevice(const std::string&)
-{
-    std::abort();
-}
+TMidiOpening OpenWavDevice(const std::string&) { std::abort(); }
 
-TMidiOpening OpenPortDevice(std::string_view)
-{
-    std::abort();
-}
+TMidiOpening OpenPortDevice(std::string_view) { std::abort(); }
 
-TMidiOpening OpenLogDevice(const std::string&)
-{
-    std::abort();
-}
+TMidiOpening OpenLogDevice(const std::string&) { std::abort(); }

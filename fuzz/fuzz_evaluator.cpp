@@ -21,15 +21,9 @@ bool AllowedCharacter(char c)
     return c == ' ' || (c >= '0' && c <= '9') || c == '*' || c == '+' || c == ',' || c == '-' || c == '/';
 }
 
-bool IsOperator(char c)
-{
-    return c == '*' || c == '/' || c == '+' || c == '-';
-}
+bool IsOperator(char c) { return c == '*' || c == '/' || c == '+' || c == '-'; }
 
-bool InIntRange(i64 v)
-{
-    return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
-}
+bool InIntRange(i64 v) { return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max(); }
 
 // The text as numbers and operators, numbers being digit strings (commas
 // included, which makes them malformed later).

@@ -31,7 +31,8 @@ void CheckChoice(std::string_view value)
     const std::size_t colon = value.find(':');
     const std::string keyword = Lower(value.substr(0, colon));
     const std::string_view argument = colon == std::string_view::npos ? std::string_view{} : value.substr(colon + 1);
-    const bool known = keyword == "synth" || keyword == "none" || keyword == "wav" || keyword == "log" || keyword == "port";
+    const bool known =
+        keyword == "synth" || keyword == "none" || keyword == "wav" || keyword == "log" || keyword == "port";
     const bool takesArgument = keyword == "wav" || keyword == "log" || keyword == "port";
     const bool valid = known && (takesArgument ? !argument.empty() : colon == std::string_view::npos);
 
@@ -42,7 +43,7 @@ void CheckChoice(std::string_view value)
         FUZZ_CHECK(choice.argument.empty());
         return;
     }
-    const TMidiOutKind kind = keyword == "synth" ? mokSynth
+    const TMidiOutKind kind = keyword == "synth"  ? mokSynth
                               : keyword == "none" ? mokNone
                               : keyword == "wav"  ? mokWav
                               : keyword == "log"  ? mokLog

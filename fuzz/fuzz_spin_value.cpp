@@ -33,10 +33,7 @@ bool IsDecimal(const QString& text)
     return true;
 }
 
-bool IsNegative(const QString& text)
-{
-    return text.trimmed().startsWith(QLatin1Char('-'));
-}
+bool IsNegative(const QString& text) { return text.trimmed().startsWith(QLatin1Char('-')); }
 
 void CheckLimited(int value, int minValue, int maxValue)
 {

@@ -68,8 +68,7 @@ void CheckLines(const QString& text, const QStringList& lines)
         if (text[i] == QLatin1Char('\r') || text[i] == QLatin1Char('\n'))
             ++breaks;
     }
-    const bool unfinished =
-        !text.isEmpty() && text.back() != QLatin1Char('\r') && text.back() != QLatin1Char('\n');
+    const bool unfinished = !text.isEmpty() && text.back() != QLatin1Char('\r') && text.back() != QLatin1Char('\n');
     FUZZ_CHECK(lines.size() == breaks + (unfinished ? 1 : 0));
 }
 

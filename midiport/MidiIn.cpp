@@ -61,7 +61,8 @@ TMidiNoteInbox::~TMidiNoteInbox()
     }
     DisconnectAll();
     if (const std::uint64_t dropped = Dropped())
-        std::fprintf(stderr, "ladoton: %llu MIDI input notes were dropped: they came faster than they could be played\n",
+        std::fprintf(stderr,
+                     "ladoton: %llu MIDI input notes were dropped: they came faster than they could be played\n",
                      static_cast<unsigned long long>(dropped));
 }
 
@@ -90,14 +91,14 @@ bool TMidiNoteInbox::Connect(const std::string& name)
     if (Connected(name))
         return true;
     std::string reason;
-    std::unique_ptr<TMidiInputPort> port =
-        ports_.OpenInput(name,
-                         [shared = shared_](const unsigned char* bytes, std::size_t size) {
-                             const int semitone = NoteOnSemitone(bytes, size);
-                             if (semitone >= 0)
-                                 shared->Add(semitone);
-                         },
-                         reason);
+    std::unique_ptr<TMidiInputPort> port = ports_.OpenInput(
+        name,
+        [shared = shared_](const unsigned char* bytes, std::size_t size) {
+            const int semitone = NoteOnSemitone(bytes, size);
+            if (semitone >= 0)
+                shared->Add(semitone);
+        },
+        reason);
     if (!port) {
         std::fprintf(stderr, "ladoton: %s\n", reason.c_str());
         return false;
@@ -106,10 +107,7 @@ bool TMidiNoteInbox::Connect(const std::string& name)
     return true;
 }
 
-void TMidiNoteInbox::Disconnect(const std::string& name)
-{
-    open_.erase(name);
-}
+void TMidiNoteInbox::Disconnect(const std::string& name) { open_.erase(name); }
 
 void TMidiNoteInbox::DisconnectAll()
 {
@@ -117,10 +115,7 @@ void TMidiNoteInbox::DisconnectAll()
     open_.clear();
 }
 
-bool TMidiNoteInbox::Connected(const std::string& name) const
-{
-    return open_.count(name) != 0;
-}
+bool TMidiNoteInbox::Connected(const std::string& name) const { return open_.count(name) != 0; }
 
 std::vector<std::string> TMidiNoteInbox::ConnectedPorts() const
 {
@@ -137,10 +132,7 @@ void TMidiNoteInbox::Receive(const unsigned char* bytes, std::size_t size)
         shared_->Add(semitone);
 }
 
-std::uint64_t TMidiNoteInbox::Dropped() const
-{
-    return shared_->dropped.load();
-}
+std::uint64_t TMidiNoteInbox::Dropped() const { return shared_->dropped.load(); }
 
 void TMidiNoteInbox::DeliverWaiting()
 {

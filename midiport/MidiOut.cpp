@@ -166,13 +166,9 @@ TMidiOutOpening OpenFromEnvironment()
     TMidiOpening opening =
         OpenMidiOutput(value ? std::optional<std::string_view>(*value) : std::optional<std::string_view>());
     switch (opening.status) {
-    case mosOpened:
-        return {std::move(opening.device), MMSYSERR_NOERROR};
-    case mosNoDevice:
-        std::fprintf(stderr, "ladoton: %s\n", opening.reason.c_str());
-        return {nullptr, MIDIERR_NODEVICE};
-    case mosCannotStart:
-        break;
+    case mosOpened: return {std::move(opening.device), MMSYSERR_NOERROR};
+    case mosNoDevice: std::fprintf(stderr, "ladoton: %s\n", opening.reason.c_str()); return {nullptr, MIDIERR_NODEVICE};
+    case mosCannotStart: break;
     }
     std::fprintf(stderr, "ladoton: %s\n", opening.reason.c_str());
     return {nullptr, MMSYSERR_ERROR};
@@ -203,37 +199,22 @@ MMRESULT midiOutOpen(HMIDIOUT* phmo, UINT uDeviceID, DWORD_PTR, DWORD_PTR, DWORD
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT midiOutShortMsg(HMIDIOUT hmo, DWORD dwMsg)
-{
-    return TOpenDevices::Instance().Send(hmo, dwMsg);
-}
+MMRESULT midiOutShortMsg(HMIDIOUT hmo, DWORD dwMsg) { return TOpenDevices::Instance().Send(hmo, dwMsg); }
 
-MMRESULT midiOutClose(HMIDIOUT hmo)
-{
-    return TOpenDevices::Instance().Close(hmo);
-}
+MMRESULT midiOutClose(HMIDIOUT hmo) { return TOpenDevices::Instance().Close(hmo); }
 
 const char* MidiOpenErrorText(MMRESULT code)
 {
     switch (code) {
-    case MIDIERR_UNPREPARED:
-        return " header not prepared ";
-    case MIDIERR_STILLPLAYING:
-        return "still something playing ";
-    case MIDIERR_NOMAP:
-        return "no current map ";
-    case MIDIERR_NOTREADY:
-        return "hardware is still busy ";
-    case MIDIERR_NODEVICE:
-        return "\tNo MIDI port was found. ";
-    case MIDIERR_INVALIDSETUP:
-        return "invalid setup ";
-    case MIDIERR_BADOPENMODE:
-        return "operation unsupported w/ open mode ";
-    case MIDIERR_DONT_CONTINUE:
-        return "thru device 'eating' a message ";
-    default:
-        return " Unknown error";
+    case MIDIERR_UNPREPARED: return " header not prepared ";
+    case MIDIERR_STILLPLAYING: return "still something playing ";
+    case MIDIERR_NOMAP: return "no current map ";
+    case MIDIERR_NOTREADY: return "hardware is still busy ";
+    case MIDIERR_NODEVICE: return "\tNo MIDI port was found. ";
+    case MIDIERR_INVALIDSETUP: return "invalid setup ";
+    case MIDIERR_BADOPENMODE: return "operation unsupported w/ open mode ";
+    case MIDIERR_DONT_CONTINUE: return "thru device 'eating' a message ";
+    default: return " Unknown error";
     }
 }
 

@@ -42,10 +42,7 @@ TMidiOutRecorder::TMidiOutRecorder(MMRESULT openResult) : log_(std::make_shared<
     });
 }
 
-TMidiOutRecorder::~TMidiOutRecorder()
-{
-    SetMidiOutFactory(std::move(previous_));
-}
+TMidiOutRecorder::~TMidiOutRecorder() { SetMidiOutFactory(std::move(previous_)); }
 
 std::vector<DWORD> TMidiOutRecorder::Messages() const
 {

@@ -117,15 +117,9 @@ void TFlatComboBox::FontChanged()
 
 // --- Geometry
 
-TRect TFlatComboBox::ArrowRect() const
-{
-    return {ClientWidth() - ArrowWidth - 1, 0, Width() - 1, Height()};
-}
+TRect TFlatComboBox::ArrowRect() const { return {ClientWidth() - ArrowWidth - 1, 0, Width() - 1, Height()}; }
 
-TRect TFlatComboBox::EditRect() const
-{
-    return Bounds(3, 3, ClientWidth() - ArrowWidth - 8, Height() - 6);
-}
+TRect TFlatComboBox::EditRect() const { return Bounds(3, 3, ClientWidth() - ArrowWidth - 8, Height() - 6); }
 
 // --- Painting
 

@@ -208,10 +208,7 @@ TCustomFlatEdit::TCustomFlatEdit(TComponent* owner) : TFlatEditSkin<TCustomEdit>
     SetBounds(Left(), Top(), 121, 19);
 }
 
-void TCustomFlatEdit::FitHeightToFont()
-{
-    SetHeight(FontTextHeight(Font()) + 2 * FrameWidth);
-}
+void TCustomFlatEdit::FitHeightToFont() { SetHeight(FontTextHeight(Font()) + 2 * FrameWidth); }
 
 void TCustomFlatEdit::Loaded()
 {

@@ -2,10 +2,7 @@
 
 #include <QApplication>
 
-TFlatMemo::TFlatMemo(TComponent* owner) : TFlatEditSkin<TCustomMemo>(owner)
-{
-    SetBounds(Left(), Top(), 185, 89);
-}
+TFlatMemo::TFlatMemo(TComponent* owner) : TFlatEditSkin<TCustomMemo>(owner) { SetBounds(Left(), Top(), 185, 89); }
 
 bool TFlatMemo::PointerMakesHot() const
 {

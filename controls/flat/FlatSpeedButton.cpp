@@ -87,20 +87,11 @@ TFlatSpeedButton::~TFlatSpeedButton()
         g_hoverTimer.reset();
 }
 
-TFlatSpeedButton* TFlatSpeedButton::HoverButton()
-{
-    return g_hoverButton;
-}
+TFlatSpeedButton* TFlatSpeedButton::HoverButton() { return g_hoverButton; }
 
-TFlatTimer* TFlatSpeedButton::HoverTimer()
-{
-    return g_hoverTimer.get();
-}
+TFlatTimer* TFlatSpeedButton::HoverTimer() { return g_hoverTimer.get(); }
 
-int TFlatSpeedButton::LiveButtonCount()
-{
-    return g_liveButtons;
-}
+int TFlatSpeedButton::LiveButtonCount() { return g_liveButtons; }
 
 void TFlatSpeedButton::Loaded()
 {
@@ -441,10 +432,7 @@ void TFlatSpeedButton::Click()
 // ---------------------------------------------------------------------------
 // Other notifications
 
-bool TFlatSpeedButton::IsAccelerator(QChar ch) const
-{
-    return IsAcceleratorOf(Caption(), ch);
-}
+bool TFlatSpeedButton::IsAccelerator(QChar ch) const { return IsAcceleratorOf(Caption(), ch); }
 
 bool TFlatSpeedButton::DialogChar(QChar ch, TShiftState shift)
 {
@@ -512,8 +500,8 @@ void TFlatSpeedButton::Paint()
     canvas.Font().Assign(Font());
     const bool pressed = state_ == FlatButtonState::Down || state_ == FlatButtonState::Exclusive;
     const TPoint offset = pressed ? TPoint{1, 1} : TPoint{0, 0};
-    const TGlyphCaptionLayout layout = LayoutGlyphAndCaption(
-        canvas, ClientRect(), offset, layout_, spacing_, margin_, &glyph_, numGlyphs_, Caption());
+    const TGlyphCaptionLayout layout =
+        LayoutGlyphAndCaption(canvas, ClientRect(), offset, layout_, spacing_, margin_, &glyph_, numGlyphs_, Caption());
     captionArea_ = layout.CaptionArea;
     glyphOrigin_ = layout.GlyphOrigin;
     NormaliseState();

@@ -71,11 +71,11 @@ enum class FlatButtonState : std::uint8_t { Up = 0, Disabled = 1, Down = 2, Excl
 
 class TFlatSpeedButton : public TGraphicControl {
 public:
-    static constexpr TColor DefaultColor = 14805739;          // RGB(235, 234, 225)
-    static constexpr TColor DefaultColorFocused = 14805739;   // RGB(235, 234, 225)
-    static constexpr TColor DefaultColorDown = 12965593;      // RGB(217, 214, 197)
-    static constexpr TColor DefaultColorBorder = 8623776;     // RGB(160, 150, 131)
-    static constexpr unsigned HoverInterval = 100;            // ms between hover checks
+    static constexpr TColor DefaultColor = 14805739;         // RGB(235, 234, 225)
+    static constexpr TColor DefaultColorFocused = 14805739;  // RGB(235, 234, 225)
+    static constexpr TColor DefaultColorDown = 12965593;     // RGB(217, 214, 197)
+    static constexpr TColor DefaultColorBorder = 8623776;    // RGB(160, 150, 131)
+    static constexpr unsigned HoverInterval = 100;           // ms between hover checks
 
     explicit TFlatSpeedButton(TComponent* owner);
     ~TFlatSpeedButton() override;

@@ -11,10 +11,7 @@
 
 namespace {
 
-int Saturated(std::int64_t v)
-{
-    return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : int(v);
-}
+int Saturated(std::int64_t v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : int(v); }
 
 QChar DecimalSeparator()
 {
@@ -56,10 +53,7 @@ TFlatSpinEditInteger::~TFlatSpinEditInteger()
 
 // --- Value
 
-int TFlatSpinEditInteger::Value() const
-{
-    return SpinTextValue(Text(), minValue_, maxValue_);
-}
+int TFlatSpinEditInteger::Value() const { return SpinTextValue(Text(), minValue_, maxValue_); }
 
 void TFlatSpinEditInteger::SetValue(int v)
 {
@@ -68,30 +62,15 @@ void TFlatSpinEditInteger::SetValue(int v)
         SetText(text);
 }
 
-int TFlatSpinEditInteger::ClampValue(int v) const
-{
-    return ClampSpinValue(v, minValue_, maxValue_);
-}
+int TFlatSpinEditInteger::ClampValue(int v) const { return ClampSpinValue(v, minValue_, maxValue_); }
 
-void TFlatSpinEditInteger::SetMinValue(int v)
-{
-    minValue_ = v;
-}
+void TFlatSpinEditInteger::SetMinValue(int v) { minValue_ = v; }
 
-void TFlatSpinEditInteger::SetMaxValue(int v)
-{
-    maxValue_ = v;
-}
+void TFlatSpinEditInteger::SetMaxValue(int v) { maxValue_ = v; }
 
-void TFlatSpinEditInteger::SetIncrement(int v)
-{
-    increment_ = v;
-}
+void TFlatSpinEditInteger::SetIncrement(int v) { increment_ = v; }
 
-void TFlatSpinEditInteger::SetEditorEnabled(bool v)
-{
-    editorEnabled_ = v;
-}
+void TFlatSpinEditInteger::SetEditorEnabled(bool v) { editorEnabled_ = v; }
 
 void TFlatSpinEditInteger::Step(int by)
 {
@@ -103,15 +82,9 @@ void TFlatSpinEditInteger::Step(int by)
     SetValue(Saturated(std::int64_t(Value()) + by));
 }
 
-void TFlatSpinEditInteger::StepUp()
-{
-    Step(increment_);
-}
+void TFlatSpinEditInteger::StepUp() { Step(increment_); }
 
-void TFlatSpinEditInteger::StepDown()
-{
-    Step(increment_ == INT_MIN ? INT_MAX : -increment_);
-}
+void TFlatSpinEditInteger::StepDown() { Step(increment_ == INT_MIN ? INT_MAX : -increment_); }
 
 // --- Keys, clipboard, focus
 
@@ -184,10 +157,7 @@ void TFlatSpinEditInteger::DoExit()
 
 // --- Geometry
 
-int TFlatSpinEditInteger::MinimumHeight() const
-{
-    return FontTextHeight(Font()) + 7;
-}
+int TFlatSpinEditInteger::MinimumHeight() const { return FontTextHeight(Font()) + 7; }
 
 void TFlatSpinEditInteger::UpdateTextRect()
 {

@@ -143,9 +143,9 @@ TAxisPlacement ResolveMarginAndSpacing(int c, int g, int t, int margin, int spac
 
 }  // namespace
 
-TGlyphCaptionLayout LayoutGlyphAndCaption(TCanvas& canvas, const TRect& client, TPoint offset,
-                                          TButtonLayout layout, int spacing, int margin, const TBitmap* glyph,
-                                          TNumGlyphs count, const QString& caption)
+TGlyphCaptionLayout LayoutGlyphAndCaption(TCanvas& canvas, const TRect& client, TPoint offset, TButtonLayout layout,
+                                          int spacing, int margin, const TBitmap* glyph, TNumGlyphs count,
+                                          const QString& caption)
 {
     const TPoint clientSize{client.Width(), client.Height()};
     const TPoint glyphSize = GlyphCellSize(glyph, count);
@@ -166,8 +166,8 @@ TGlyphCaptionLayout LayoutGlyphAndCaption(TCanvas& canvas, const TRect& client, 
         spacing = 0;
 
     const TAxisPlacement p = horizontal
-        ? ResolveMarginAndSpacing(clientSize.x, glyphSize.x, textSize.x, margin, spacing)
-        : ResolveMarginAndSpacing(clientSize.y, glyphSize.y, textSize.y, margin, spacing);
+                                 ? ResolveMarginAndSpacing(clientSize.x, glyphSize.x, textSize.x, margin, spacing)
+                                 : ResolveMarginAndSpacing(clientSize.y, glyphSize.y, textSize.y, margin, spacing);
     switch (layout) {
     case blGlyphLeft:
         out.GlyphOrigin.x = p.margin;
@@ -193,7 +193,4 @@ TGlyphCaptionLayout LayoutGlyphAndCaption(TCanvas& canvas, const TRect& client, 
     return out;
 }
 
-bool RectsOverlap(const TRect& a, const TRect& b)
-{
-    return !a.Intersect(b).IsEmpty();
-}
+bool RectsOverlap(const TRect& a, const TRect& b) { return !a.Intersect(b).IsEmpty(); }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/graphics/Bitmap.h"
-#include "platform/ui/Buttons.h"
-#include "platform/graphics/Canvas.h"
 #include "platform/core/Colors.h"
 #include "platform/core/Types.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/ui/Buttons.h"
 
 #include <QString>
 
@@ -57,9 +57,9 @@ struct TGlyphCaptionLayout {
 // in client, moved by the press offset. Margin and spacing -1 mean "spread
 // evenly". glyph may be null; a glyph count below 1 counts as 1. A glyph or
 // caption larger than the client gives negative margins, left as they are.
-TGlyphCaptionLayout LayoutGlyphAndCaption(TCanvas& canvas, const TRect& client, TPoint offset,
-                                          TButtonLayout layout, int spacing, int margin, const TBitmap* glyph,
-                                          TNumGlyphs count, const QString& caption);
+TGlyphCaptionLayout LayoutGlyphAndCaption(TCanvas& canvas, const TRect& client, TPoint offset, TButtonLayout layout,
+                                          int spacing, int margin, const TBitmap* glyph, TNumGlyphs count,
+                                          const QString& caption);
 
 // True when the two rectangles share at least one pixel.
 bool RectsOverlap(const TRect& a, const TRect& b);

@@ -145,8 +145,8 @@ TfcLayoutResult fcArrangeGlyphAndCaption(const TfcLayoutInput& in)
 namespace {
 
 // By kind, bkCustom to bkAll.
-constexpr std::array<TModalResult, 11> kKindModalResults{
-    mrNone, mrOk, mrCancel, mrNone, mrYes, mrNo, mrNone, mrAbort, mrRetry, mrIgnore, mrAll};
+constexpr std::array<TModalResult, 11> kKindModalResults{mrNone, mrOk,    mrCancel, mrNone,   mrYes, mrNo,
+                                                         mrNone, mrAbort, mrRetry,  mrIgnore, mrAll};
 
 QString KindCaption(TBitBtnKind k)
 {
@@ -208,11 +208,8 @@ void DrawKindSymbol(TCanvas& c, TBitBtnKind k, int dx, TColor colour)
         c.Ellipse(dx + 3, 3, dx + 13, 13);
         c.Brush().Style = bsSolid;
         break;
-    case bkIgnore:
-        c.FillRect({dx + 3, 7, dx + 13, 9});
-        break;
-    case bkCustom:
-        break;
+    case bkIgnore: c.FillRect({dx + 3, 7, dx + 13, 9}); break;
+    case bkCustom: break;
     }
 }
 
@@ -227,9 +224,7 @@ const TBitmap& KindGlyph(TBitBtnKind k)
         TCanvas& c = slot->Canvas();
         c.Brush().Color = clOlive;  // the bottom-left pixel: transparent
         c.FillRect({0, 0, 2 * kKindCell, kKindCell});
-        const TColor colour = (k == bkCancel || k == bkNo || k == bkAbort) ? clRed
-                              : k == bkHelp                               ? clNavy
-                                                                          : clGreen;
+        const TColor colour = (k == bkCancel || k == bkNo || k == bkAbort) ? clRed : k == bkHelp ? clNavy : clGreen;
         DrawKindSymbol(c, k, 0, colour);
         DrawKindSymbol(c, k, kKindCell, clGray);
     }
@@ -269,10 +264,7 @@ TfcCustomBitBtn::TfcCustomBitBtn(TComponent* owner) : TCustomControl(owner)
     activeDefault_ = default_;
 }
 
-TfcCustomBitBtn::~TfcCustomBitBtn()
-{
-    BeginDestroy();
-}
+TfcCustomBitBtn::~TfcCustomBitBtn() { BeginDestroy(); }
 
 std::unique_ptr<TfcOffsets> TfcCustomBitBtn::CreateOffsets()
 {
@@ -294,10 +286,7 @@ void TfcCustomBitBtn::SetAllowAllUp(bool v)
         BroadcastPressed();
 }
 
-void TfcCustomBitBtn::SetCancel(bool v)
-{
-    cancel_ = v;
-}
+void TfcCustomBitBtn::SetCancel(bool v) { cancel_ = v; }
 
 void TfcCustomBitBtn::SetDefault(bool v)
 {
@@ -331,10 +320,7 @@ void TfcCustomBitBtn::SetGlyph(const TBitmap& v)
     GlyphChanged();
 }
 
-void TfcCustomBitBtn::GlyphChanged()
-{
-    RequestRepaint();
-}
+void TfcCustomBitBtn::GlyphChanged() { RequestRepaint(); }
 
 void TfcCustomBitBtn::SetGroupIndex(int v)
 {
@@ -505,10 +491,7 @@ bool TfcCustomBitBtn::HitTest(int x, int y, TfcPressCheck check)
     return Parent()->ControlAtPos(p + TPoint{Left(), Top()}) == this;
 }
 
-bool TfcCustomBitBtn::IsHot()
-{
-    return HitTest(-1, -1, TfcPressCheck::AnyState);
-}
+bool TfcCustomBitBtn::IsHot() { return HitTest(-1, -1, TfcPressCheck::AnyState); }
 
 void TfcCustomBitBtn::BroadcastPressed()
 {
@@ -635,15 +618,9 @@ void TfcCustomBitBtn::ReadRegionStream(const QByteArray& stream, std::vector<std
     cache.assign(bytes + 4, bytes + 4 + n);
 }
 
-void TfcCustomBitBtn::ReadRegionData(const QByteArray& stream)
-{
-    ReadRegionStream(stream, upRegionCache_);
-}
+void TfcCustomBitBtn::ReadRegionData(const QByteArray& stream) { ReadRegionStream(stream, upRegionCache_); }
 
-void TfcCustomBitBtn::ReadDownRegionData(const QByteArray& stream)
-{
-    ReadRegionStream(stream, downRegionCache_);
-}
+void TfcCustomBitBtn::ReadDownRegionData(const QByteArray& stream) { ReadRegionStream(stream, downRegionCache_); }
 
 std::optional<TRegion> TfcCustomBitBtn::CreateRegion(TfcRegionCompute, TfcFaceLook look)
 {
@@ -654,10 +631,7 @@ std::optional<TRegion> TfcCustomBitBtn::CreateRegion(TfcRegionCompute, TfcFaceLo
     return std::nullopt;
 }
 
-void TfcCustomBitBtn::StoreRegionData(const TRegion& region, TfcFaceLook look)
-{
-    RegionCache(look) = region.ToData();
-}
+void TfcCustomBitBtn::StoreRegionData(const TRegion& region, TfcFaceLook look) { RegionCache(look) = region.ToData(); }
 
 void TfcCustomBitBtn::ClearRegionCache()
 {
@@ -724,10 +698,7 @@ void TfcCustomBitBtn::Loaded()
 
 void TfcCustomBitBtn::PaintFace(TBitmap&, TfcFacePurpose, TfcShadeStyle, TfcFaceLook) {}
 
-int TfcCustomBitBtn::GlyphCellWidth() const
-{
-    return numGlyphs_ <= 1 ? glyph_.Width() : glyph_.Width() / numGlyphs_;
-}
+int TfcCustomBitBtn::GlyphCellWidth() const { return numGlyphs_ <= 1 ? glyph_.Width() : glyph_.Width() / numGlyphs_; }
 
 void TfcCustomBitBtn::ArrangeGlyphAndCaption(TCanvas& canvas, TfcFaceLook look)
 {

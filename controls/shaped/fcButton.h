@@ -8,11 +8,11 @@
 #include "controls/shaped/fcCommon.h"
 #include "controls/shaped/fctext.h"
 
+#include "platform/core/Persistent.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Region.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Controls.h"
-#include "platform/core/Persistent.h"
-#include "platform/graphics/Region.h"
 
 #include <QByteArray>
 #include <QString>
@@ -51,7 +51,19 @@ private:
     std::uint8_t bits_ = 0;
 };
 
-enum TBitBtnKind : std::uint8_t { bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore, bkAll };
+enum TBitBtnKind : std::uint8_t {
+    bkCustom,
+    bkOK,
+    bkCancel,
+    bkHelp,
+    bkYes,
+    bkNo,
+    bkClose,
+    bkAbort,
+    bkRetry,
+    bkIgnore,
+    bkAll
+};
 enum TButtonStyle : std::uint8_t { bsAutoDetect, bsWin31, bsNew };
 
 // Parameters of SetDownState and friends, spelled out at the call sites.
@@ -346,7 +358,10 @@ protected:
     {
         return look == fcflDown ? downRegionCache_ : upRegionCache_;
     }
-    std::vector<std::uint8_t>& RegionCache(TfcFaceLook look) { return look == fcflDown ? downRegionCache_ : upRegionCache_; }
+    std::vector<std::uint8_t>& RegionCache(TfcFaceLook look)
+    {
+        return look == fcflDown ? downRegionCache_ : upRegionCache_;
+    }
 
 private:
     void ApplyAutoBold();

@@ -49,8 +49,9 @@ void TfcCustomShapeBtn::SetPointList(const QStringList& v)
 
 std::vector<TPoint> TfcCustomShapeBtn::ShapePoints()
 {
-    return FallBackToRectOnError(
-        [this] { return fcShapePoints({shape_, orientation_, Width(), Height(), pointList_}); });
+    return FallBackToRectOnError([this] {
+        return fcShapePoints({shape_, orientation_, Width(), Height(), pointList_});
+    });
 }
 
 void TfcCustomShapeBtn::SizeToDefault()
@@ -59,10 +60,7 @@ void TfcCustomShapeBtn::SizeToDefault()
     SetBounds(Left(), Top(), side, side);
 }
 
-void TfcCustomShapeBtn::ComputeCanvasAttributes(TCanvas& canvas)
-{
-    Fire(OnComputeCanvasAttributes, this, canvas);
-}
+void TfcCustomShapeBtn::ComputeCanvasAttributes(TCanvas& canvas) { Fire(OnComputeCanvasAttributes, this, canvas); }
 
 TfcFaceParams TfcCustomShapeBtn::FaceParams(TfcShadeStyle style, TfcFaceLook look)
 {

@@ -31,24 +31,18 @@ std::vector<TPoint> CornerPoints(const TfcShapeGeometry& geometry, int w, int h)
 {
     switch (geometry.Shape) {
     case bsRoundRect:
-    case bsEllipse:
-        return {};
-    case bsTriangle:
-        return {{w / 2, 0}, {w, h}, {0, h}};
+    case bsEllipse: return {};
+    case bsTriangle: return {{w / 2, 0}, {w, h}, {0, h}};
     case bsArrow:
         return {{0, h / 3}, {w / 2, 0}, {w, h / 3}, {w - w / 4, h / 3}, {w - w / 4, h}, {w / 4, h}, {w / 4, h / 3}};
-    case bsDiamond:
-        return {{w / 2, 0}, {w, h / 2}, {w / 2, h}, {0, h / 2}};
-    case bsRect:
-        return {{0, 0}, {w, 0}, {w, h}, {0, h}};
-    case bsStar:
-        return fcStarPoints(w, h);
+    case bsDiamond: return {{w / 2, 0}, {w, h / 2}, {w / 2, h}, {0, h / 2}};
+    case bsRect: return {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    case bsStar: return fcStarPoints(w, h);
     case bsTrapezoid: {
         const int m = std::min(h / 2, (w / 2) / 2);
         return {{m, 0}, {w - m, 0}, {w, h}, {0, h}};
     }
-    case bsCustom:
-        return fcCustomPoints(geometry.PointList, w, h);
+    case bsCustom: return fcCustomPoints(geometry.PointList, w, h);
     }
     return {};
 }
@@ -92,16 +86,11 @@ std::vector<TPoint> fcStarPoints(int w, int h)
     const int f = int(std::trunc(h * std::tan(18 * deg)));
     const TPoint p1{w / 2 + a2 / 2, e};
     const TPoint p3{p1.x + int(std::trunc(a2 * s18)), e + int(std::trunc(a2 * c18))};
-    return {{w / 2, 0},
-            p1,
-            {w, e},
-            p3,
-            {w / 2 + f, h},
-            {w / 2, h - int(std::trunc(b * std::sin(36 * deg)))},
-            {w / 2 - f, h},
-            {w - p3.x, p3.y},
-            {0, e},
-            {w - p1.x, e}};
+    return {{w / 2, 0},     p1,
+            {w, e},         p3,
+            {w / 2 + f, h}, {w / 2, h - int(std::trunc(b * std::sin(36 * deg)))},
+            {w / 2 - f, h}, {w - p3.x, p3.y},
+            {0, e},         {w - p1.x, e}};
 }
 
 std::vector<TPoint> fcCustomPoints(const QStringList& lines, int w, int h)
@@ -145,10 +134,7 @@ std::vector<TPoint> fcShapePoints(const TfcShapeGeometry& geometry)
     return points;
 }
 
-TColor fcKeyColour(TColor faceColor)
-{
-    return ColorToRGB(faceColor) == std::uint32_t(clRed) ? clBlue : clRed;
-}
+TColor fcKeyColour(TColor faceColor) { return ColorToRGB(faceColor) == std::uint32_t(clRed) ? clBlue : clRed; }
 
 std::optional<TRegion> fcRegionFromBitmap(const TBitmap& bitmap, TColor key)
 {

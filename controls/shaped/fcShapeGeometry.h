@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/graphics/Bitmap.h"
 #include "platform/core/Colors.h"
-#include "platform/graphics/Region.h"
 #include "platform/core/Types.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Region.h"
 
 #include <QStringList>
 
@@ -33,7 +33,7 @@ inline bool IsCurvedShape(TfcButtonShape s) { return s == bsRoundRect || s == bs
 struct TfcShapeGeometry {
     TfcButtonShape Shape = bsRect;
     TfcShapeOrientation Orientation = soUp;
-    int Width = 0;   // the control's size; the shape box is Width - 1 x Height - 1
+    int Width = 0;  // the control's size; the shape box is Width - 1 x Height - 1
     int Height = 0;
     QStringList PointList;  // bsCustom only
 };

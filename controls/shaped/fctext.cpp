@@ -26,15 +26,9 @@ void EffectChanged(TfcText* owner, bool resizes)
     owner->Changed();
 }
 
-i64 WidthOf(const TRect& r)
-{
-    return i64(r.Right) - r.Left;
-}
+i64 WidthOf(const TRect& r) { return i64(r.Right) - r.Left; }
 
-i64 HeightOf(const TRect& r)
-{
-    return i64(r.Bottom) - r.Top;
-}
+i64 HeightOf(const TRect& r) { return i64(r.Bottom) - r.Top; }
 
 // The pieces between separators; an empty string has none, a string ending
 // in a separator has an empty last piece.
@@ -45,10 +39,7 @@ QStringList SplitLines(const QString& s, const QString& separator)
     return s.split(separator);
 }
 
-bool IsBlank(QChar c)
-{
-    return c.unicode() <= 32;
-}
+bool IsBlank(QChar c) { return c.unicode() <= 32; }
 
 QString TrimBlanks(const QString& s)
 {
@@ -409,10 +400,7 @@ void TfcText::Assign(const TPersistent* source)
 }
 
 // Only another text object can take a text object's options.
-void TfcText::AssignTo(TPersistent*) const
-{
-    throw EInvalidCast();
-}
+void TfcText::AssignTo(TPersistent*) const { throw EInvalidCast(); }
 
 void TfcText::SetText(const QString& v)
 {
@@ -502,25 +490,13 @@ void TfcText::SetRotation(int v)
     Changed();
 }
 
-void TfcText::NotifySizeChange()
-{
-    Fire(OnSizeChange);
-}
+void TfcText::NotifySizeChange() { Fire(OnSizeChange); }
 
-void TfcText::Changed()
-{
-    Fire(OnChange);
-}
+void TfcText::Changed() { Fire(OnChange); }
 
-bool TfcText::IsEnabled() const
-{
-    return OnGetEnabled ? OnGetEnabled() : true;
-}
+bool TfcText::IsEnabled() const { return OnGetEnabled ? OnGetEnabled() : true; }
 
-TCanvas* TfcText::GetCanvas() const
-{
-    return buffering_ && bufferBitmap_ ? &bufferBitmap_->Canvas() : canvas_;
-}
+TCanvas* TfcText::GetCanvas() const { return buffering_ && bufferBitmap_ ? &bufferBitmap_->Canvas() : canvas_; }
 
 const TFont& TfcText::EffectiveFont() const
 {
@@ -528,10 +504,7 @@ const TFont& TfcText::EffectiveFont() const
     return font_ ? *font_ : fallback;
 }
 
-double TfcText::Angle() const
-{
-    return rotation_ * std::numbers::pi / 180.0;
-}
+double TfcText::Angle() const { return rotation_ * std::numbers::pi / 180.0; }
 
 // The step from one line to the next: down the page, turned with the text.
 TPoint TfcText::RotatedAdvance(long long distance) const
@@ -716,18 +689,10 @@ void TfcText::PlaceAndDraw()
 {
     NarrowBounds();
     switch (style_) {
-    case fclsDefault:
-        DrawDefault();
-        break;
-    case fclsLowered:
-        DrawEmbossed(TfcRelief::Lowered);
-        break;
-    case fclsRaised:
-        DrawEmbossed(TfcRelief::Raised);
-        break;
-    case fclsOutline:
-        DrawOutlined();
-        break;
+    case fclsDefault: DrawDefault(); break;
+    case fclsLowered: DrawEmbossed(TfcRelief::Lowered); break;
+    case fclsRaised: DrawEmbossed(TfcRelief::Raised); break;
+    case fclsOutline: DrawOutlined(); break;
     }
 }
 
@@ -995,7 +960,8 @@ TfcText::Layout TfcText::BuildJustifiedLayout(const TRect& r)
             const int natural = c->TextWidth(line);
             const bool stretch = !lastLine && blanks > 0;
             const int extra = stretch ? ClampToInt(width - natural) : 0;
-            AddLine(layout, {dx, dy, line, extra, stretch ? blanks : 0, {}, {}, {}, {}, {}, {}, {}, {}}, i64(natural) + std::abs(extra), hs, margin);
+            AddLine(layout, {dx, dy, line, extra, stretch ? blanks : 0, {}, {}, {}, {}, {}, {}, {}, {}},
+                    i64(natural) + std::abs(extra), hs, margin);
             dx += lineStep.x;
             dy += lineStep.y;
             if (lastLine) {

@@ -6,13 +6,13 @@
 // disabled owner. It draws on whatever canvas the owner hands it and owns
 // neither the canvas nor the font.
 
-#include "platform/graphics/Bitmap.h"
-#include "platform/graphics/Canvas.h"
 #include "platform/core/Colors.h"
-#include "platform/ui/Controls.h"
-#include "platform/graphics/Font.h"
 #include "platform/core/Persistent.h"
 #include "platform/core/Types.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Font.h"
+#include "platform/ui/Controls.h"
 
 #include <QString>
 
@@ -70,7 +70,14 @@ private:
 // One-pixel steps indexed by TfcOrientation: the direction of each extrusion
 // step, and (in the same order) the offsets of the eight outline copies.
 inline constexpr std::array<TPoint, 8> OrientationSteps{{
-    {1, 1}, {-1, 1}, {1, -1}, {-1, -1}, {0, 1}, {-1, 0}, {1, 0}, {0, -1},
+    {1, 1},
+    {-1, 1},
+    {1, -1},
+    {-1, -1},
+    {0, 1},
+    {-1, 0},
+    {1, 0},
+    {0, -1},
 }};
 
 // The integer nearest to x - 0.4999 (ties to even): the floor of x, except
@@ -178,8 +185,8 @@ private:
 
 class TfcText : public TPersistent {
 public:
-    TfcText(TFont* font, TCanvas* canvas, std::function<void()> onChange = {},
-            std::function<void()> onSizeChange = {}, std::function<bool()> onGetEnabled = {});
+    TfcText(TFont* font, TCanvas* canvas, std::function<void()> onChange = {}, std::function<void()> onSizeChange = {},
+            std::function<bool()> onGetEnabled = {});
     ~TfcText() override;
     TfcText(const TfcText&) = delete;
     TfcText& operator=(const TfcText&) = delete;
@@ -306,7 +313,7 @@ private:
         long long dx = 0;  // start of the line relative to the rectangle
         long long dy = 0;
         QString text;
-        int extra = 0;     // justification: pixels spread over the blanks
+        int extra = 0;  // justification: pixels spread over the blanks
         int breaks = 0;
         // Where the line's ink can lie around its start: [p0, p1] along the
         // turned baseline, [q0, q1] across it, and the upright box of that.

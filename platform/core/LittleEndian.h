@@ -6,10 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-inline std::uint16_t GetLE16(const std::uint8_t* p)
-{
-    return std::uint16_t(p[0] | p[1] << 8);
-}
+inline std::uint16_t GetLE16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
 
 inline std::uint32_t GetLE32(const std::uint8_t* p)
 {

@@ -23,10 +23,7 @@ constexpr int ClampToInt(std::int64_t v)
     return int(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-constexpr int SatAdd(int a, std::int64_t b)
-{
-    return ClampToInt(std::int64_t(a) + b);
-}
+constexpr int SatAdd(int a, std::int64_t b) { return ClampToInt(std::int64_t(a) + b); }
 
 struct TRect {
     int Left = 0;
@@ -41,10 +38,7 @@ struct TRect {
     constexpr int Width() const { return Right - Left; }
     constexpr int Height() const { return Bottom - Top; }
     constexpr bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
-    constexpr bool Contains(TPoint p) const
-    {
-        return p.x >= Left && p.x < Right && p.y >= Top && p.y < Bottom;
-    }
+    constexpr bool Contains(TPoint p) const { return p.x >= Left && p.x < Right && p.y >= Top && p.y < Bottom; }
     constexpr TPoint TopLeft() const { return {Left, Top}; }
     constexpr TPoint BottomRight() const { return {Right, Bottom}; }
 
@@ -70,7 +64,4 @@ struct TRect {
     }
 };
 
-constexpr TRect Bounds(int left, int top, int width, int height)
-{
-    return {left, top, left + width, top + height};
-}
+constexpr TRect Bounds(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }

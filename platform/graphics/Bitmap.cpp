@@ -5,10 +5,7 @@
 
 TBitmap::TBitmap() : canvas_(&image_) {}
 
-TBitmap::TBitmap(int width, int height) : canvas_(&image_)
-{
-    SetSize(width, height);
-}
+TBitmap::TBitmap(int width, int height) : canvas_(&image_) { SetSize(width, height); }
 
 void TBitmap::SetSize(int width, int height)
 {

@@ -124,10 +124,7 @@ TInk TInk::FromColor(TColor c)
     return ink;
 }
 
-TInk TInk::FromPen(const TPen& pen)
-{
-    return pen.Style == psClear ? TInk{} : FromColor(pen.Color);
-}
+TInk TInk::FromPen(const TPen& pen) { return pen.Style == psClear ? TInk{} : FromColor(pen.Color); }
 
 TInk TInk::FromBrush(const TBrush& brush)
 {
@@ -261,15 +258,9 @@ void StrokePath(const TCanvasPainter& p, const TInk& ink, int width, const TDevP
 
 TCanvas::TCanvas(QImage* target) : target_(target) {}
 
-int TCanvas::ImageWidth() const
-{
-    return target_ ? target_->width() : 0;
-}
+int TCanvas::ImageWidth() const { return target_ ? target_->width() : 0; }
 
-int TCanvas::ImageHeight() const
-{
-    return target_ ? target_->height() : 0;
-}
+int TCanvas::ImageHeight() const { return target_ ? target_->height() : 0; }
 
 TBkMode TCanvas::SetBkMode(TBkMode m)
 {
@@ -304,15 +295,9 @@ const std::vector<TRect>& TCanvas::DeviceClipRects() const
     return clipCache_;
 }
 
-TRegion TCanvas::DeviceClipRegion() const
-{
-    return TRegion::FromRects(DeviceClipRects());
-}
+TRegion TCanvas::DeviceClipRegion() const { return TRegion::FromRects(DeviceClipRects()); }
 
-void TCanvas::MoveTo(int x, int y)
-{
-    state_.PenPos = {x, y};
-}
+void TCanvas::MoveTo(int x, int y) { state_.PenPos = {x, y}; }
 
 void TCanvas::LineTo(int x, int y)
 {
@@ -344,13 +329,11 @@ void TCanvas::Polygon(const TPoint* pts, int count)
     if (brush.Visible()) {
         thread_local polyscan::Scratch scratch;
         polyscan::Scan(pts, count, state_.FillMode, state_.ViewportOrg.x, state_.ViewportOrg.y, p.Box().Top,
-                       p.Box().Bottom, scratch, [&](i64 y0, i64 y1, const std::vector<i64>& spans) {
-                           p.FillBand(y0, y1, spans, brush);
-                       });
+                       p.Box().Bottom, scratch,
+                       [&](i64 y0, i64 y1, const std::vector<i64>& spans) { p.FillBand(y0, y1, spans, brush); });
     }
     const std::vector<TDevPoint> dev = ToDevice(pts, count, state_.ViewportOrg);
-    StrokePath(p, TInk::FromPen(state_.Pen), EffectivePenWidth(state_.Pen), dev.data(), dev.size(),
-               TPathKind::Closed);
+    StrokePath(p, TInk::FromPen(state_.Pen), EffectivePenWidth(state_.Pen), dev.data(), dev.size(), TPathKind::Closed);
 }
 
 void TCanvas::Rectangle(int l, int t, int r, int b)
@@ -455,10 +438,7 @@ void TCanvas::SetPixel(int x, int y, TColor c)
 
 namespace {
 
-TRect ToDevice(const TRect& r, TPoint org)
-{
-    return r.Offset(org.x, org.y);
-}
+TRect ToDevice(const TRect& r, TPoint org) { return r.Offset(org.x, org.y); }
 
 }  // namespace
 

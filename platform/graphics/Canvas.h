@@ -56,9 +56,9 @@ struct TCanvasState {
     TPoint PenPos;
     TPoint ViewportOrg;
     bool HasClip = false;
-    TRect ClipRect;                  // device coordinates, when HasClip
-    std::vector<TRect> Excluded;     // device coordinates
-    int TextJustifyExtra = 0;        // pixels spread over the break characters
+    TRect ClipRect;               // device coordinates, when HasClip
+    std::vector<TRect> Excluded;  // device coordinates
+    int TextJustifyExtra = 0;     // pixels spread over the break characters
     int TextJustifyBreaks = 0;
 };
 
@@ -156,7 +156,11 @@ public:
 
     // A lock count, as callers bracket multi-pass drawing with it.
     void Lock() { ++lockCount_; }
-    void Unlock() { if (lockCount_ > 0) --lockCount_; }
+    void Unlock()
+    {
+        if (lockCount_ > 0)
+            --lockCount_;
+    }
     int LockCount() const { return lockCount_; }
 
     // Text. Strings are Unicode; the current font is the selected created font,

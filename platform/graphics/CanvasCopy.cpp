@@ -134,9 +134,8 @@ void Blit(const TCanvas& dst, const QImage& srcImage, const BlitJob& job)
         if (sy < 0)
             continue;
         const auto* srow = reinterpret_cast<const std::uint32_t*>(src->constScanLine(int(sy)));
-        p.ForVisible(y, x0, x1, [&](std::uint32_t* row, int a, int b) {
-            CopyRow(job, brush, row, a, b, y, srow, xmap, x0);
-        });
+        p.ForVisible(y, x0, x1,
+                     [&](std::uint32_t* row, int a, int b) { CopyRow(job, brush, row, a, b, y, srow, xmap, x0); });
     }
 }
 
@@ -170,7 +169,9 @@ void TCanvas::DrawTransparent(int x, int y, const TBitmap& bmp, TColor key)
 {
     const TDevRect d{i64(x) + ViewportOrg().x, i64(y) + ViewportOrg().y, 0, 0};
     Blit(*this, bmp.Image(),
-         {{d.l, d.t, d.l + bmp.Width(), d.t + bmp.Height()}, {0, 0, bmp.Width(), bmp.Height()}, SRCCOPY,
+         {{d.l, d.t, d.l + bmp.Width(), d.t + bmp.Height()},
+          {0, 0, bmp.Width(), bmp.Height()},
+          SRCCOPY,
           key == clNone ? std::nullopt : std::optional(ColorToPixel(key))});
 }
 

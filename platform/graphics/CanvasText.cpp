@@ -31,7 +31,7 @@ struct TextFont {
     TextFont(const QFont& f, int esc) : font(f), fm(f), escapement(esc) {}
     QFont font;
     QFontMetrics fm;
-    int escapement; // tenths of a degree, counter-clockwise
+    int escapement;  // tenths of a degree, counter-clockwise
 };
 
 // Justification pixels spread over the blanks as GDI does: every blank gets
@@ -157,10 +157,10 @@ bool CellMayShow(const QRegion& clip, const TextFont& tf, WidePoint at, int widt
 }
 
 struct LinePaint {
-    WidePoint at;          // logical top-left of the text cell
+    WidePoint at;  // logical top-left of the text cell
     const QString& text;
-    const TRect* clip;     // logical; nullptr for none
-    int underline;         // index of the underlined character, or -1
+    const TRect* clip;  // logical; nullptr for none
+    int underline;      // index of the underlined character, or -1
 };
 
 // canvasClip: the canvas's drawable area in device coordinates.
@@ -304,7 +304,7 @@ private:
         int p = fit;
         bool found = false;
         if (fit > 0 && t[fit] == kBlank) {
-            p = fit - 1; // the word just fitted
+            p = fit - 1;  // the word just fitted
             found = true;
         } else if (fit > 0) {
             while (p > 0 && t[--p] != kBlank) {
@@ -349,14 +349,14 @@ private:
     int maxWidth_;
     const QFontMetrics& fm_;
     const Justification& j_;
-    int pos_ = 0;           // first character of src_ not yet cut into a hard line
-    QString hard_;          // the current hard line, prefixes resolved
+    int pos_ = 0;   // first character of src_ not yet cut into a hard line
+    QString hard_;  // the current hard line, prefixes resolved
     int hardUnderline_ = -1;
-    int hardPos_ = 0;       // first character of hard_ not yet shown
+    int hardPos_ = 0;  // first character of hard_ not yet shown
     bool inHardLine_ = false;
 };
 
-} // namespace
+}  // namespace
 
 TCanvas::FontColorLink::FontColorLink(TCanvas& canvas) : seen(canvas.font_.Color())
 {
@@ -376,10 +376,7 @@ const THFont* TCanvas::SelectFont(const THFont* f)
     return old;
 }
 
-QFont TCanvas::CurrentQtFont() const
-{
-    return state_.SelectedFont ? state_.SelectedFont->QtFont() : font_.QtFont();
-}
+QFont TCanvas::CurrentQtFont() const { return state_.SelectedFont ? state_.SelectedFont->QtFont() : font_.QtFont(); }
 
 void TCanvas::TextOut(int x, int y, const QString& s)
 {

@@ -33,11 +33,16 @@ struct FaceAlias {
 // in for each. Liberation Sans also serves the old bitmap sans face: its
 // widths are much closer to it than DejaVu's.
 constexpr FaceAlias kAliases[] = {
-    {"times new roman", TFaceKind::Serif}, {"times", TFaceKind::Serif},
-    {"ms serif", TFaceKind::Serif},        {"ms sans serif", TFaceKind::Sans},
-    {"microsoft sans serif", TFaceKind::Sans}, {"arial", TFaceKind::Sans},
-    {"helvetica", TFaceKind::Sans},        {"tahoma", TFaceKind::Sans},
-    {"courier new", TFaceKind::Mono},      {"courier", TFaceKind::Mono},
+    {"times new roman", TFaceKind::Serif},
+    {"times", TFaceKind::Serif},
+    {"ms serif", TFaceKind::Serif},
+    {"ms sans serif", TFaceKind::Sans},
+    {"microsoft sans serif", TFaceKind::Sans},
+    {"arial", TFaceKind::Sans},
+    {"helvetica", TFaceKind::Sans},
+    {"tahoma", TFaceKind::Sans},
+    {"courier new", TFaceKind::Mono},
+    {"courier", TFaceKind::Mono},
 };
 
 // Installed families tried for each kind, best first.
@@ -126,7 +131,7 @@ int MulDiv(int a, int b, int c)
 
 constexpr int kScreenDpi = 96;
 
-} // namespace
+}  // namespace
 
 QFont MakeQtFont(const QString& face, int height, int weight, bool italic, bool underline, bool strikeOut)
 {
@@ -216,8 +221,8 @@ void TFont::Assign(const TFont& other)
 
 bool TFont::SameAs(const TFont& other) const
 {
-    return name_ == other.name_ && height_ == other.height_ && style_ == other.style_ &&
-           charset_ == other.charset_ && color_ == other.color_;
+    return name_ == other.name_ && height_ == other.height_ && style_ == other.style_ && charset_ == other.charset_ &&
+           color_ == other.color_;
 }
 
 TLogFont TFont::ToLogFont() const
@@ -239,10 +244,7 @@ QFont TFont::QtFont() const
                       (style_ & fsUnderline) != 0, (style_ & fsStrikeOut) != 0);
 }
 
-void TFont::Changed()
-{
-    Fire(OnChange);
-}
+void TFont::Changed() { Fire(OnChange); }
 
 std::thread StartLoadingFontConfiguration()
 {

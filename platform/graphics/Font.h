@@ -35,9 +35,9 @@ enum : std::uint8_t {
 enum : int { FW_NORMAL = 400, FW_BOLD = 700 };
 
 struct TLogFont {
-    int lfHeight = 0;       // < 0: character (em) height in pixels; > 0: cell height
+    int lfHeight = 0;  // < 0: character (em) height in pixels; > 0: cell height
     int lfWidth = 0;
-    int lfEscapement = 0;   // tenths of a degree, counter-clockwise
+    int lfEscapement = 0;  // tenths of a degree, counter-clockwise
     int lfOrientation = 0;
     int lfWeight = FW_NORMAL;
     std::uint8_t lfItalic = 0;
@@ -48,7 +48,7 @@ struct TLogFont {
     std::uint8_t lfClipPrecision = CLIP_DEFAULT_PRECIS;
     std::uint8_t lfQuality = DEFAULT_QUALITY;
     std::uint8_t lfPitchAndFamily = DEFAULT_PITCH;
-    QString lfFaceName;     // at most 31 characters are used
+    QString lfFaceName;  // at most 31 characters are used
 };
 
 // A created logical font (what CreateFontIndirect returns). Owned by whoever
@@ -128,7 +128,7 @@ private:
 
 // Text metrics of a font, in pixels.
 struct TTextMetric {
-    int tmHeight = 0;           // ascent + descent
+    int tmHeight = 0;  // ascent + descent
     int tmAscent = 0;
     int tmDescent = 0;
     int tmInternalLeading = 0;  // tmHeight - em height

@@ -138,8 +138,7 @@ inline void RowSpans(std::vector<Crossing>& xs, TFillMode mode, std::vector<i64>
 // band. Rows between vertical edges come as one band, so shapes far larger
 // than the image cost no more than they show.
 template <class Sink>
-void Scan(const TPoint* pts, int count, TFillMode mode, i64 offX, i64 offY, i64 yMin, i64 yMax, Scratch& s,
-          Sink&& sink)
+void Scan(const TPoint* pts, int count, TFillMode mode, i64 offX, i64 offY, i64 yMin, i64 yMax, Scratch& s, Sink&& sink)
 {
     if (!pts || count < 3)
         return;

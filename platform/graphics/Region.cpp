@@ -184,10 +184,9 @@ TRegion TRegion::FromPolygon(const TPoint* pts, int count, TFillMode mode)
     TRegion rgn;
     BandBuilder builder(rgn.rects_);
     polyscan::Scratch scratch;
-    polyscan::Scan(pts, count, mode, 0, 0, INT64_MIN, INT64_MAX, scratch,
-                   [&builder](i64 y0, i64 y1, const std::vector<i64>& spans) {
-                       builder.Add(y0, y1, spans.data(), spans.size());
-                   });
+    polyscan::Scan(
+        pts, count, mode, 0, 0, INT64_MIN, INT64_MAX, scratch,
+        [&builder](i64 y0, i64 y1, const std::vector<i64>& spans) { builder.Add(y0, y1, spans.data(), spans.size()); });
     return rgn;
 }
 

@@ -11,10 +11,10 @@
 // marks the character after it and is not shown.
 
 struct TPrefixedText {
-    QString text;          // what is shown: "&&" as "&", single prefixes removed
-    int first = -1;        // index in text of the character the first single "&" marks
-    int last = -1;         // the same for the last one (the text drawing underlines it)
-    bool dangling = false; // the string ends in a single "&" that marks nothing
+    QString text;           // what is shown: "&&" as "&", single prefixes removed
+    int first = -1;         // index in text of the character the first single "&" marks
+    int last = -1;          // the same for the last one (the text drawing underlines it)
+    bool dangling = false;  // the string ends in a single "&" that marks nothing
 };
 
 TPrefixedText ResolvePrefixes(QStringView s);

@@ -22,10 +22,7 @@ TWatch& Watch()
     return watch;
 }
 
-void ServerGone(void* flag)
-{
-    static_cast<std::atomic<bool>*>(flag)->store(true);
-}
+void ServerGone(void* flag) { static_cast<std::atomic<bool>*>(flag)->store(true); }
 
 }  // namespace
 
@@ -65,10 +62,7 @@ bool IsFolder(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-const char* NonEmpty(const char* value)
-{
-    return value && *value ? value : nullptr;
-}
+const char* NonEmpty(const char* value) { return value && *value ? value : nullptr; }
 
 }  // namespace
 
@@ -91,7 +85,7 @@ TJackPlaces JackPlacesFromEnvironment()
 bool JackServerMayRun(const TJackPlaces& places)
 {
     const std::string jack2 = places.shmDir + "/jack_" + places.serverName + "_";
-    return IsSocket(jack2 + std::to_string(places.uid) + "_0") || IsSocket(jack2 + "0")
-           || IsFolder(places.shmDir + "/jack-" + std::to_string(places.uid))
-           || (!places.pipewireSocket.empty() && IsSocket(places.pipewireSocket));
+    return IsSocket(jack2 + std::to_string(places.uid) + "_0") || IsSocket(jack2 + "0") ||
+           IsFolder(places.shmDir + "/jack-" + std::to_string(places.uid)) ||
+           (!places.pipewireSocket.empty() && IsSocket(places.pipewireSocket));
 }

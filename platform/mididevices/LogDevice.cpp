@@ -49,8 +49,7 @@ private:
     int WriteLine(const char* line, std::size_t& written)
     {
         while (written < kLineSize) {
-            const ssize_t n =
-                RetryInterrupted([&] { return ::write(fd_.Get(), line + written, kLineSize - written); });
+            const ssize_t n = RetryInterrupted([&] { return ::write(fd_.Get(), line + written, kLineSize - written); });
             if (n <= 0)
                 return n < 0 ? errno : EIO;
             written += std::size_t(n);

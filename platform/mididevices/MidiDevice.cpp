@@ -15,8 +15,8 @@ int ShortMessageLength(std::uint32_t message)
         length = 3;
     else if (status < 0xE0 || status == 0xF1 || status == 0xF3)
         length = 2;
-    else if (status == 0xF6 || status == 0xF8 || status == 0xFA || status == 0xFB || status == 0xFC
-             || status == 0xFE || status == 0xFF)
+    else if (status == 0xF6 || status == 0xF8 || status == 0xFA || status == 0xFB || status == 0xFC || status == 0xFE ||
+             status == 0xFF)
         length = 1;
     if ((length >= 2 && data1 > 0x7F) || (length == 3 && data2 > 0x7F))
         return 0;
@@ -52,20 +52,11 @@ void TMidiDevice::Fail(const std::string& reason)
         tell(reason);
 }
 
-TMidiOpening TMidiOpening::Opened(std::unique_ptr<TMidiDevice> device)
-{
-    return {std::move(device), mosOpened, {}};
-}
+TMidiOpening TMidiOpening::Opened(std::unique_ptr<TMidiDevice> device) { return {std::move(device), mosOpened, {}}; }
 
-TMidiOpening TMidiOpening::NoDevice(std::string reason)
-{
-    return {nullptr, mosNoDevice, std::move(reason)};
-}
+TMidiOpening TMidiOpening::NoDevice(std::string reason) { return {nullptr, mosNoDevice, std::move(reason)}; }
 
-TMidiOpening TMidiOpening::CannotStart(std::string reason)
-{
-    return {nullptr, mosCannotStart, std::move(reason)};
-}
+TMidiOpening TMidiOpening::CannotStart(std::string reason) { return {nullptr, mosCannotStart, std::move(reason)}; }
 
 namespace {
 
@@ -81,8 +72,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 
 std::string Malformed(std::string_view value, std::string_view why)
 {
-    return std::string(kMidiOutVariable) + "=\"" + std::string(value) + "\" is not understood: "
-           + std::string(why);
+    return std::string(kMidiOutVariable) + "=\"" + std::string(value) + "\" is not understood: " + std::string(why);
 }
 
 }  // namespace
@@ -104,8 +94,11 @@ TMidiOutChoice ParseMidiOutChoice(std::optional<std::string_view> value)
         const char* argumentName;  // nullptr: takes none
     };
     static constexpr Form forms[] = {
-        {"synth", mokSynth, nullptr}, {"none", mokNone, nullptr},     {"wav", mokWav, "a file path"},
-        {"log", mokLog, "a file path"}, {"port", mokPort, "part of a port name"},
+        {"synth", mokSynth, nullptr},
+        {"none", mokNone, nullptr},
+        {"wav", mokWav, "a file path"},
+        {"log", mokLog, "a file path"},
+        {"port", mokPort, "part of a port name"},
     };
     for (const Form& f : forms) {
         if (!EqualsIgnoringCase(keyword, f.keyword))
@@ -131,16 +124,11 @@ TMidiOpening OpenMidiOutput(std::optional<std::string_view> value)
     if (!choice.Valid())
         return TMidiOpening::NoDevice(choice.error);
     switch (choice.kind) {
-    case mokSynth:
-        return OpenSynthDevice();
-    case mokWav:
-        return OpenWavDevice(choice.argument);
-    case mokPort:
-        return OpenPortDevice(choice.argument);
-    case mokLog:
-        return OpenLogDevice(choice.argument);
-    case mokNone:
-        break;
+    case mokSynth: return OpenSynthDevice();
+    case mokWav: return OpenWavDevice(choice.argument);
+    case mokPort: return OpenPortDevice(choice.argument);
+    case mokLog: return OpenLogDevice(choice.argument);
+    case mokNone: break;
     }
     return TMidiOpening::NoDevice(std::string("MIDI output is off (") + kMidiOutVariable + "=none)");
 }

@@ -42,38 +42,23 @@ TFluidErrorCapture::TFluidErrorCapture() : outer_(activeCapture)
     activeCapture = this;
 }
 
-TFluidErrorCapture::~TFluidErrorCapture()
-{
-    activeCapture = outer_;
-}
+TFluidErrorCapture::~TFluidErrorCapture() { activeCapture = outer_; }
 
-TQuietAlsa::TQuietAlsa()
-    : previous_(snd_lib_error_set_local(QuietAlsaHandler))
-{
-}
+TQuietAlsa::TQuietAlsa() : previous_(snd_lib_error_set_local(QuietAlsaHandler)) {}
 
-TQuietAlsa::~TQuietAlsa()
-{
-    snd_lib_error_set_local(previous_);
-}
+TQuietAlsa::~TQuietAlsa() { snd_lib_error_set_local(previous_); }
 
 TQuietGlib::TQuietGlib()
     : previous_(reinterpret_cast<Handler>(
-        g_log_set_default_handler([](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr)))
+          g_log_set_default_handler([](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr)))
 {
 }
 
-TQuietGlib::~TQuietGlib()
-{
-    g_log_set_default_handler(reinterpret_cast<GLogFunc>(previous_), nullptr);
-}
+TQuietGlib::~TQuietGlib() { g_log_set_default_handler(reinterpret_cast<GLogFunc>(previous_), nullptr); }
 
 TCerrCapture::TCerrCapture() : previous_(std::cerr.rdbuf(text_.rdbuf())) {}
 
-TCerrCapture::~TCerrCapture()
-{
-    std::cerr.rdbuf(previous_);
-}
+TCerrCapture::~TCerrCapture() { std::cerr.rdbuf(previous_); }
 
 std::string OneLine(const std::string& text)
 {

@@ -69,15 +69,15 @@ std::vector<std::string> AlsaHardwareAddresses()
     while (snd_seq_query_next_client(seq, client) >= 0) {
         const int c = snd_seq_client_info_get_client(client);
         const std::string name = snd_seq_client_info_get_name(client);
-        if (snd_seq_client_info_get_type(client) != SND_SEQ_KERNEL_CLIENT || c == SND_SEQ_CLIENT_SYSTEM
-            || name == "Midi Through")
+        if (snd_seq_client_info_get_type(client) != SND_SEQ_KERNEL_CLIENT || c == SND_SEQ_CLIENT_SYSTEM ||
+            name == "Midi Through")
             continue;
         snd_seq_port_info_set_client(port, c);
         snd_seq_port_info_set_port(port, -1);
         while (snd_seq_query_next_port(seq, port) >= 0) {
             const unsigned caps = snd_seq_port_info_get_capability(port);
-            if ((caps & (SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ))
-                == (SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ))
+            if ((caps & (SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ)) ==
+                (SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ))
                 addresses.push_back(std::to_string(c) + ":" + std::to_string(snd_seq_port_info_get_port(port)));
         }
     }
@@ -92,8 +92,8 @@ std::vector<std::string> JackPhysicalCaptures()
     jack_client_t* client = jack_client_open("ladoton-list", JackNoStartServer, nullptr);
     if (!client)
         return names;
-    if (const char** ports = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE,
-                                            JackPortIsPhysical | JackPortIsOutput)) {
+    if (const char** ports =
+            jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE, JackPortIsPhysical | JackPortIsOutput)) {
         for (const char** p = ports; *p; ++p)
             names.emplace_back(*p);
         jack_free(ports);
@@ -117,10 +117,7 @@ bool OwnJackPort(const std::string& name)
     return i < name.size() && name[i] == ':';
 }
 
-bool OwnAlsaPort(const std::string& name)
-{
-    return name.rfind(std::string(kAlsaClient) + ":", 0) == 0;
-}
+bool OwnAlsaPort(const std::string& name) { return name.rfind(std::string(kAlsaClient) + ":", 0) == 0; }
 
 // The ports of both systems that are not this program's own.
 template <class T>
@@ -179,10 +176,7 @@ private:
 
 class TSystemMidiPorts : public IMidiPorts {
 public:
-    std::vector<std::string> InputPorts() override
-    {
-        return OtherPorts<RtMidiIn>();
-    }
+    std::vector<std::string> InputPorts() override { return OtherPorts<RtMidiIn>(); }
 
     std::vector<std::string> HardwareInputPorts() override
     {
@@ -204,10 +198,7 @@ public:
         return hardware;
     }
 
-    std::vector<std::string> OutputPorts() override
-    {
-        return OtherPorts<RtMidiOut>();
-    }
+    std::vector<std::string> OutputPorts() override { return OtherPorts<RtMidiOut>(); }
 
     std::unique_ptr<TMidiInputPort> OpenInput(const std::string& name, TMidiInputHandler handler,
                                               std::string& reason) override
@@ -253,10 +244,7 @@ std::string Lower(std::string_view s)
     return r;
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return Lower(a) == Lower(b);
-}
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) { return Lower(a) == Lower(b); }
 
 }  // namespace
 
@@ -316,16 +304,14 @@ std::vector<std::string> PortsForChoice(const TMidiInChoice& choice, IMidiPorts&
     if (!choice.Valid())
         return {};
     switch (choice.kind) {
-    case mikAuto:
-        return ports.HardwareInputPorts();
+    case mikAuto: return ports.HardwareInputPorts();
     case mikPort: {
         const std::vector<std::string> names = ports.InputPorts();
         if (const std::optional<std::size_t> i = FindPortName(names, choice.argument))
             return {names[*i]};
         return {};
     }
-    case mikNone:
-        break;
+    case mikNone: break;
     }
     return {};
 }

@@ -1,5 +1,5 @@
-#include "platform/mididevices/MidiDevice.h"
 #include "platform/mididevices/JackServer.h"
+#include "platform/mididevices/MidiDevice.h"
 #include "platform/mididevices/MidiDiagnostics.h"
 
 #include <RtMidi.h>

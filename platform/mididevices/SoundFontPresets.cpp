@@ -7,16 +7,23 @@
 #include <map>
 #include <string_view>
 
-std::vector<TPresetNumber> StartingPresets()
-{
-    return {{0, 0}, {128, 0}};
-}
+std::vector<TPresetNumber> StartingPresets() { return {{0, 0}, {128, 0}}; }
 
 namespace {
 
 // The nine sub-chunks of the preset data, in the order a SoundFont stores them.
-enum EPart { pPresets, pPresetBags, pPresetMods, pPresetGens, pInstruments, pInstBags, pInstMods, pInstGens, pSamples,
-             pCount };
+enum EPart {
+    pPresets,
+    pPresetBags,
+    pPresetMods,
+    pPresetGens,
+    pInstruments,
+    pInstBags,
+    pInstMods,
+    pInstGens,
+    pSamples,
+    pCount
+};
 constexpr std::array<std::string_view, pCount> kPartIds{"phdr", "pbag", "pmod", "pgen", "inst",
                                                         "ibag", "imod", "igen", "shdr"};
 constexpr std::array<std::size_t, pCount> kRecordSizes{38, 4, 10, 4, 22, 4, 10, 4, 46};
@@ -106,8 +113,8 @@ std::optional<std::array<TPart, pCount>> SplitParts(std::span<const std::uint8_t
         const std::size_t size = GetLE32(header + 4);
         if (size > pdta.size() - at - 8)
             return std::nullopt;
-        const auto id = std::find(kPartIds.begin(), kPartIds.end(),
-                                  std::string_view(reinterpret_cast<const char*>(header), 4));
+        const auto id =
+            std::find(kPartIds.begin(), kPartIds.end(), std::string_view(reinterpret_cast<const char*>(header), 4));
         if (id != kPartIds.end()) {
             TPart& part = parts[std::size_t(id - kPartIds.begin())];
             part.recordSize = kRecordSizes[std::size_t(id - kPartIds.begin())];
@@ -168,7 +175,8 @@ std::optional<std::vector<std::uint8_t>> KeepPresets(std::span<const std::uint8_
     }
     if (out[pPresets].Count() == 0)
         return std::nullopt;
-    SetLE16(out[pPresets].Add(presets.Record(presets.count - 1)) + kPresetBagAt, std::uint16_t(out[pPresetBags].Count()));
+    SetLE16(out[pPresets].Add(presets.Record(presets.count - 1)) + kPresetBagAt,
+            std::uint16_t(out[pPresetBags].Count()));
     presetZones.Close();
 
     const TPart& inst = in[pInstruments];
@@ -195,4 +203,3 @@ std::optional<std::vector<std::uint8_t>> KeepPresets(std::span<const std::uint8_
     }
     return result;
 }
-

@@ -29,4 +29,3 @@ std::vector<TPresetNumber> StartingPresets();
 // caller then shows the font as it is.
 std::optional<std::vector<std::uint8_t>> KeepPresets(std::span<const std::uint8_t> pdta,
                                                      std::span<const TPresetNumber> keep);
-

@@ -91,8 +91,8 @@ bool TViewFile::BuildView(std::int64_t fileSize)
             return false;
         const std::int64_t size = GetLE32(chunk + 4);
         const std::int64_t next = std::min(end, at + 8 + size + (size & 1));
-        if (!cut && std::memcmp(chunk, "LIST", 4) == 0 && std::memcmp(chunk + 8, "pdta", 4) == 0 && size >= 4
-            && std::uint64_t(size) <= kMaxPresetData && at + 8 + size <= end) {
+        if (!cut && std::memcmp(chunk, "LIST", 4) == 0 && std::memcmp(chunk + 8, "pdta", 4) == 0 && size >= 4 &&
+            std::uint64_t(size) <= kMaxPresetData && at + 8 + size <= end) {
             std::vector<std::uint8_t> body(std::size_t(size - 4));
             if (!ReadAllAt(fd, body.data(), body.size(), at + 12))
                 return false;
@@ -172,10 +172,7 @@ bool TViewFile::Seek(std::int64_t offset, int origin)
     return true;
 }
 
-void* ViewOpen(const char* name)
-{
-    return TViewFile::Open(name).release();
-}
+void* ViewOpen(const char* name) { return TViewFile::Open(name).release(); }
 
 int ViewRead(void* buffer, fluid_long_long_t count, void* handle)
 {
@@ -187,10 +184,7 @@ int ViewSeek(void* handle, fluid_long_long_t offset, int origin)
     return static_cast<TViewFile*>(handle)->Seek(offset, origin) ? FLUID_OK : FLUID_FAILED;
 }
 
-fluid_long_long_t ViewTell(void* handle)
-{
-    return static_cast<TViewFile*>(handle)->Tell();
-}
+fluid_long_long_t ViewTell(void* handle) { return static_cast<TViewFile*>(handle)->Tell(); }
 
 int ViewClose(void* handle)
 {
@@ -200,10 +194,7 @@ int ViewClose(void* handle)
 
 }  // namespace
 
-std::string StartingPresetsView(const std::string& path)
-{
-    return std::string(kViewPrefix) + path;
-}
+std::string StartingPresetsView(const std::string& path) { return std::string(kViewPrefix) + path; }
 
 fluid_sfloader_t* NewSoundFontViewLoader(fluid_settings_t* settings)
 {

@@ -39,10 +39,9 @@ constexpr const char* kAudioDrivers[] = {"pipewire", "pulseaudio", "alsa"};
 std::vector<std::string> AvailableAudioDrivers(fluid_settings_t* settings)
 {
     std::vector<std::string> names;
-    fluid_settings_foreach_option(settings, "audio.driver", &names,
-                                  [](void* data, const char*, const char* option) {
-                                      static_cast<std::vector<std::string>*>(data)->push_back(option);
-                                  });
+    fluid_settings_foreach_option(settings, "audio.driver", &names, [](void* data, const char*, const char* option) {
+        static_cast<std::vector<std::string>*>(data)->push_back(option);
+    });
     std::vector<std::string> wanted;
     for (const char* d : kAudioDrivers)
         if (std::find(names.begin(), names.end(), d) != names.end())
@@ -66,8 +65,8 @@ TAudioDriver StartAudio(TSynthEngine& engine, std::string& reason)
         fluid_settings_setstr(engine.Settings(), "audio.driver", name.c_str());
         if (TAudioDriver driver{new_fluid_audio_driver(engine.Settings(), engine.Synth())})
             return driver;
-        reason += (name == drivers.front() ? ": " : "; ") + name + ": "
-                  + (capture.LastError().empty() ? std::string("failed") : OneLine(capture.LastError()));
+        reason += (name == drivers.front() ? ": " : "; ") + name + ": " +
+                  (capture.LastError().empty() ? std::string("failed") : OneLine(capture.LastError()));
     }
     return nullptr;
 }

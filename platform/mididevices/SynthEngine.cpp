@@ -15,9 +15,9 @@
 #include <filesystem>
 #include <future>
 #include <mutex>
-#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 std::vector<std::string> DefaultSoundFonts()
 {
@@ -28,12 +28,10 @@ std::vector<std::string> DefaultSoundFonts()
 TSoundFontChoice ChooseSoundFont()
 {
     const char* value = std::getenv(kSoundFontVariable);
-    return ChooseSoundFont(value && *value ? std::optional<std::string>(value) : std::nullopt,
-                           DefaultSoundFonts());
+    return ChooseSoundFont(value && *value ? std::optional<std::string>(value) : std::nullopt, DefaultSoundFonts());
 }
 
-TSoundFontChoice ChooseSoundFont(const std::optional<std::string>& setting,
-                                 const std::vector<std::string>& candidates)
+TSoundFontChoice ChooseSoundFont(const std::optional<std::string>& setting, const std::vector<std::string>& candidates)
 {
     if (setting)
         return {*setting, {}};
@@ -44,8 +42,8 @@ TSoundFontChoice ChooseSoundFont(const std::optional<std::string>& setting,
     }
     return {{},
             std::string("no SoundFont found: install the package timgm6mb-soundfont or "
-                        "fluid-soundfont-gm, or set ")
-                + kSoundFontVariable + " to a .sf2 file"};
+                        "fluid-soundfont-gm, or set ") +
+                kSoundFontVariable + " to a .sf2 file"};
 }
 
 namespace {
@@ -57,7 +55,8 @@ namespace {
 bool HasSoundFontLayout(int fd, off_t fileSize)
 {
     std::uint8_t head[12];
-    if (!ReadAllAt(fd, head, sizeof head, 0) || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "sfbk", 4) != 0)
+    if (!ReadAllAt(fd, head, sizeof head, 0) || std::memcmp(head, "RIFF", 4) != 0 ||
+        std::memcmp(head + 8, "sfbk", 4) != 0)
         return false;
     const off_t end = 8 + off_t(GetLE32(head + 4));
     if (end > fileSize)
@@ -104,15 +103,9 @@ std::string CheckSoundFont(const std::string& path)
     return problem;
 }
 
-void TSynthEngine::SettingsDeleter::operator()(fluid_settings_t* s) const
-{
-    delete_fluid_settings(s);
-}
+void TSynthEngine::SettingsDeleter::operator()(fluid_settings_t* s) const { delete_fluid_settings(s); }
 
-void TSynthEngine::SynthDeleter::operator()(fluid_synth_t* s) const
-{
-    delete_fluid_synth(s);
-}
+void TSynthEngine::SynthDeleter::operator()(fluid_synth_t* s) const { delete_fluid_synth(s); }
 
 struct TSynthPreload::TState {
     struct TLoaded {
@@ -231,8 +224,8 @@ std::unique_ptr<TSynthEngine> TSynthEngine::Load(const std::string& soundFont, s
     int loaded;
     {
         TQuietGlib quiet;
-        loaded = fluid_synth_sfload(engine->synth_.get(),
-                                    (loader ? StartingPresetsView(soundFont) : soundFont).c_str(), 1);
+        loaded =
+            fluid_synth_sfload(engine->synth_.get(), (loader ? StartingPresetsView(soundFont) : soundFont).c_str(), 1);
     }
     if (loaded == FLUID_FAILED) {
         reason = "FluidSynth could not load SoundFont " + soundFont + ": " + OneLine(capture.LastError());
@@ -255,35 +248,24 @@ void TSynthEngine::Send(std::uint32_t message)
     const int data1 = int((message >> 8) & 0x7F);
     const int data2 = int((message >> 16) & 0x7F);
     switch (status & 0xF0) {
-    case 0x80:
-        fluid_synth_noteoff(s, channel, data1);
-        break;
+    case 0x80: fluid_synth_noteoff(s, channel, data1); break;
     case 0x90:
         if (data2 == 0)
             fluid_synth_noteoff(s, channel, data1);
         else
             fluid_synth_noteon(s, channel, data1, data2);
         break;
-    case 0xA0:
-        fluid_synth_key_pressure(s, channel, data1, data2);
-        break;
-    case 0xB0:
-        fluid_synth_cc(s, channel, data1, data2);
-        break;
+    case 0xA0: fluid_synth_key_pressure(s, channel, data1, data2); break;
+    case 0xB0: fluid_synth_cc(s, channel, data1, data2); break;
     case 0xC0:
         // With dynamic sample loading this reads the new preset's samples
         // from disk at once; the trainer never changes the program.
         LoadWholeSoundFont();
         fluid_synth_program_change(s, channel, data1);
         break;
-    case 0xD0:
-        fluid_synth_channel_pressure(s, channel, data1);
-        break;
-    case 0xE0:
-        fluid_synth_pitch_bend(s, channel, data1 | (data2 << 7));
-        break;
-    default:
-        break;  // system messages mean nothing to a synthesizer of our own
+    case 0xD0: fluid_synth_channel_pressure(s, channel, data1); break;
+    case 0xE0: fluid_synth_pitch_bend(s, channel, data1 | (data2 << 7)); break;
+    default: break;  // system messages mean nothing to a synthesizer of our own
     }
 }
 

@@ -24,8 +24,7 @@ struct TSoundFontChoice {
     std::string error;
 };
 TSoundFontChoice ChooseSoundFont();
-TSoundFontChoice ChooseSoundFont(const std::optional<std::string>& setting,
-                                 const std::vector<std::string>& candidates);
+TSoundFontChoice ChooseSoundFont(const std::optional<std::string>& setting, const std::vector<std::string>& candidates);
 
 // Why path cannot be loaded as a SoundFont (missing, unreadable, not a
 // SoundFont), or an empty string when it looks like one.

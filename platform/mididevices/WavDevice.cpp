@@ -40,10 +40,7 @@ std::array<unsigned char, kHeaderBytes> WavHeader(int sampleRate, std::uint32_t 
     return h;
 }
 
-std::int16_t ToPcm16(float v)
-{
-    return static_cast<std::int16_t>(std::lrint(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
-}
+std::int16_t ToPcm16(float v) { return static_cast<std::int16_t>(std::lrint(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); }
 
 }  // namespace
 
@@ -69,8 +66,7 @@ std::unique_ptr<TWavFile> TWavFile::Create(const std::string& path, int sampleRa
     return file;
 }
 
-TWavFile::TWavFile(int fd, std::string path, int sampleRate)
-    : fd_(fd), path_(std::move(path)), sampleRate_(sampleRate)
+TWavFile::TWavFile(int fd, std::string path, int sampleRate) : fd_(fd), path_(std::move(path)), sampleRate_(sampleRate)
 {
 }
 
@@ -185,9 +181,9 @@ void TWavDevice::RunRealTime()
     std::unique_lock lock(mutex_);
     for (long long played = 1;; ++played) {
         const long long frames = played * TSynthEngine::kPeriodFrames;
-        const auto due = start_ + std::chrono::seconds(frames / TSynthEngine::kSampleRate)
-                         + std::chrono::nanoseconds(frames % TSynthEngine::kSampleRate * 1'000'000'000LL
-                                                    / TSynthEngine::kSampleRate);
+        const auto due =
+            start_ + std::chrono::seconds(frames / TSynthEngine::kSampleRate) +
+            std::chrono::nanoseconds(frames % TSynthEngine::kSampleRate * 1'000'000'000LL / TSynthEngine::kSampleRate);
         if (wake_.wait_until(lock, due, [this] { return stopping_; }))
             return;
         lock.unlock();

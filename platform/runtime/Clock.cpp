@@ -46,17 +46,17 @@ public:
 
     bool QueryPerformanceCounter(std::int64_t& count) override
     {
-        count = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                    std::chrono::steady_clock::now().time_since_epoch())
-                    .count();
+        count =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
         return true;
     }
 
     std::uint32_t GetTickCount() override
     {
-        return std::uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                 std::chrono::steady_clock::now().time_since_epoch())
-                                 .count());
+        return std::uint32_t(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count());
     }
 };
 
@@ -70,15 +70,9 @@ IClock& SystemClock()
 
 constinit TService<IClock> Clock(&SystemClock);
 
-bool SleepRunning()
-{
-    return g_sleepsRunning > 0;
-}
+bool SleepRunning() { return g_sleepsRunning > 0; }
 
-void SetSleepsEndedHandler(void (*handler)())
-{
-    g_sleepsEnded = handler;
-}
+void SetSleepsEndedHandler(void (*handler)()) { g_sleepsEnded = handler; }
 
 void SetSleepsInterrupted(bool interrupted)
 {
@@ -90,10 +84,7 @@ void SetSleepsInterrupted(bool interrupted)
             loop->exit(0);
 }
 
-bool SleepsInterrupted()
-{
-    return g_sleepsInterrupted;
-}
+bool SleepsInterrupted() { return g_sleepsInterrupted; }
 
 void Sleep(unsigned ms)
 {
@@ -108,15 +99,9 @@ void Sleep(unsigned ms)
     Clock().Sleep(ms);
 }
 
-bool QueryPerformanceCounter(std::int64_t& count)
-{
-    return Clock().QueryPerformanceCounter(count);
-}
+bool QueryPerformanceCounter(std::int64_t& count) { return Clock().QueryPerformanceCounter(count); }
 
-std::uint32_t GetTickCount()
-{
-    return Clock().GetTickCount();
-}
+std::uint32_t GetTickCount() { return Clock().GetTickCount(); }
 
 void TFakeClock::Sleep(unsigned ms)
 {
@@ -132,10 +117,7 @@ bool TFakeClock::QueryPerformanceCounter(std::int64_t& count)
     return true;
 }
 
-std::uint32_t TFakeClock::GetTickCount()
-{
-    return std::uint32_t(nowMs_);
-}
+std::uint32_t TFakeClock::GetTickCount() { return std::uint32_t(nowMs_); }
 
 std::uint32_t RandSeed = 0;
 

@@ -66,7 +66,4 @@ void TQuitSignals::Deliver()
     }
 }
 
-int QuitExitCode(int signal)
-{
-    return signal == SIGINT ? 128 + SIGINT : 0;
-}
+int QuitExitCode(int signal) { return signal == SIGINT ? 128 + SIGINT : 0; }

@@ -37,7 +37,7 @@ private:
     TFileDescriptor readEnd_;
     TFileDescriptor writeEnd_;
     std::unique_ptr<QSocketNotifier> notifier_;
-    struct sigaction previous_[std::size(kSignals)] {};
+    struct sigaction previous_[std::size(kSignals)]{};
 };
 
 // The exit code of a program that ended on a signal it handled: 130 for

@@ -30,10 +30,7 @@ EFOpenError FileOpenError(const QString& path, const QString& reason)
     return EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
 }
 
-EOutOfResources MemoCapacityError()
-{
-    return EOutOfResources(QStringLiteral("Text exceeds memo capacity"));
-}
+EOutOfResources MemoCapacityError() { return EOutOfResources(QStringLiteral("Text exceeds memo capacity")); }
 
 namespace {
 
@@ -94,7 +91,4 @@ int StrToInt(const QString& s)
     throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(s));
 }
 
-int StrToIntDef(const QString& s, int fallback)
-{
-    return ParseInt(s).value_or(fallback);
-}
+int StrToIntDef(const QString& s, int fallback) { return ParseInt(s).value_or(fallback); }

@@ -25,4 +25,3 @@ EOutOfResources MemoCapacityError();
 int StrToInt(const QString& s);
 // The same, answering fallback instead of raising.
 int StrToIntDef(const QString& s, int fallback);
-

@@ -59,15 +59,9 @@ QByteArray ReadBytes(const QString& path)
 
 }  // namespace
 
-QString ReadTextFile(const QString& path)
-{
-    return DecodeTextFile(ReadBytes(path));
-}
+QString ReadTextFile(const QString& path) { return DecodeTextFile(ReadBytes(path)); }
 
-QStringList ReadTextFileLines(const QString& path)
-{
-    return SplitLines(ReadTextFile(path));
-}
+QStringList ReadTextFileLines(const QString& path) { return SplitLines(ReadTextFile(path)); }
 
 QStringList SplitLines(const QString& text)
 {

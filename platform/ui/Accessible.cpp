@@ -21,15 +21,9 @@ namespace {
 TAccessibleEventRecorder* g_recorder = nullptr;
 }
 
-TAccessibleEventRecorder::TAccessibleEventRecorder() : previous_(g_recorder)
-{
-    g_recorder = this;
-}
+TAccessibleEventRecorder::TAccessibleEventRecorder() : previous_(g_recorder) { g_recorder = this; }
 
-TAccessibleEventRecorder::~TAccessibleEventRecorder()
-{
-    g_recorder = previous_;
-}
+TAccessibleEventRecorder::~TAccessibleEventRecorder() { g_recorder = previous_; }
 
 int TAccessibleEventRecorder::Count(const QObject* object, QAccessible::Event type) const
 {
@@ -134,10 +128,7 @@ TButtonAccessible::TButtonAccessible(TControl* c, TClick click)
 {
 }
 
-TControl* TButtonAccessible::Control() const
-{
-    return dynamic_cast<TControl*>(widget());
-}
+TControl* TButtonAccessible::Control() const { return dynamic_cast<TControl*>(widget()); }
 
 QString TButtonAccessible::text(QAccessible::Text t) const
 {
@@ -158,10 +149,7 @@ QAccessible::State TButtonAccessible::state() const
     return s;
 }
 
-QStringList TButtonAccessible::actionNames() const
-{
-    return {pressAction()};
-}
+QStringList TButtonAccessible::actionNames() const { return {pressAction()}; }
 
 void TButtonAccessible::doAction(const QString& actionName)
 {
@@ -222,10 +210,7 @@ QString TFormAccessible::text(QAccessible::Text t) const
 
 TEditAccessible::TEditAccessible(TCustomEdit* e, QAccessible::Role role) : QAccessibleWidget(e, role) {}
 
-TCustomEdit* TEditAccessible::Edit() const
-{
-    return dynamic_cast<TCustomEdit*>(widget());
-}
+TCustomEdit* TEditAccessible::Edit() const { return dynamic_cast<TCustomEdit*>(widget()); }
 
 QString TEditAccessible::text(QAccessible::Text t) const
 {
@@ -281,10 +266,7 @@ public:
         return {};
     }
     void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override
-    {
-        return combo_ ? QRect(combo_->mapToGlobal(QPoint(0, 0)), combo_->size()) : QRect();
-    }
+    QRect rect() const override { return combo_ ? QRect(combo_->mapToGlobal(QPoint(0, 0)), combo_->size()) : QRect(); }
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override
     {
@@ -326,10 +308,7 @@ TComboAccessible::~TComboAccessible()
         QAccessible::deleteAccessibleInterface(id);
 }
 
-TCustomComboBox* TComboAccessible::Combo() const
-{
-    return dynamic_cast<TCustomComboBox*>(widget());
-}
+TCustomComboBox* TComboAccessible::Combo() const { return dynamic_cast<TCustomComboBox*>(widget()); }
 
 QString TComboAccessible::text(QAccessible::Text t) const
 {

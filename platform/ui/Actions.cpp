@@ -31,15 +31,9 @@ TImageList::~TImageList()
         a->SetImages(nullptr);
 }
 
-int TImageList::Add(const TBitmap& image)
-{
-    return AddEntry(image, clNone);
-}
+int TImageList::Add(const TBitmap& image) { return AddEntry(image, clNone); }
 
-int TImageList::AddMasked(const TBitmap& image, TColor mask)
-{
-    return AddEntry(image, mask);
-}
+int TImageList::AddMasked(const TBitmap& image, TColor mask) { return AddEntry(image, mask); }
 
 int TImageList::AddEntry(const TBitmap& image, TColor mask)
 {
@@ -134,15 +128,9 @@ bool TAction::Execute()
     return true;
 }
 
-void TAction::AddClient(TControl* c)
-{
-    clients_.push_back(c);
-}
+void TAction::AddClient(TControl* c) { clients_.push_back(c); }
 
-void TAction::RemoveClient(TControl* c)
-{
-    Erase(clients_, c);
-}
+void TAction::RemoveClient(TControl* c) { Erase(clients_, c); }
 
 void TAction::Changed()
 {

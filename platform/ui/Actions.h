@@ -4,8 +4,8 @@
 // (caption, enabled state, an image, what it executes), and a list of
 // equally sized images the actions refer to by index.
 
-#include "platform/graphics/Bitmap.h"
 #include "platform/core/Colors.h"
+#include "platform/graphics/Bitmap.h"
 #include "platform/ui/Controls.h"
 
 #include <QString>

@@ -36,10 +36,7 @@ int FindExact(const QStringList& items, const QString& text)
     return -1;
 }
 
-bool SortsBefore(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) < 0;
-}
+bool SortsBefore(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; }
 
 // Rows of the dropped list all take the combo's row height.
 class TRowDelegate : public QStyledItemDelegate {
@@ -78,7 +75,7 @@ public:
         // The click that closes the list by landing elsewhere does nothing
         // else, so a click on the combo itself does not drop it again.
         setAttribute(Qt::WA_NoMouseReplay);
-        setModel(new QStringListModel(this));  // owned by the view
+        setModel(new QStringListModel(this));                // owned by the view
         setItemDelegate(delegate = new TRowDelegate(this));  // owned by the view
         setUniformItemSizes(true);
         setSelectionMode(QAbstractItemView::SingleSelection);
@@ -233,8 +230,7 @@ void DisposeWidget(std::unique_ptr<W>& w)
         // handler has returned.
         w->setParent(nullptr);
         w.release()->deleteLater();
-    }
-    else
+    } else
         w.reset();
 }
 
@@ -248,15 +244,9 @@ TCustomComboBox::~TCustomComboBox()
     DisposeWidget(edit_);
 }
 
-QWidget* TCustomComboBox::ListWidget() const
-{
-    return list_.get();
-}
+QWidget* TCustomComboBox::ListWidget() const { return list_.get(); }
 
-QWidget* TCustomComboBox::EditWidget() const
-{
-    return edit_.get();
-}
+QWidget* TCustomComboBox::EditWidget() const { return edit_.get(); }
 
 // --- Items and selection
 
@@ -444,10 +434,7 @@ void TCustomComboBox::EditFocus(bool in, QFocusEvent* e)
         TWinControl::focusOutEvent(e);
 }
 
-TRect TCustomComboBox::EditRect() const
-{
-    return {3, 3, Width() - 3 - kClassicButtonWidth, Height() - 3};
-}
+TRect TCustomComboBox::EditRect() const { return {3, 3, Width() - 3 - kClassicButtonWidth, Height() - 3}; }
 
 // --- User selection and keys
 
@@ -473,16 +460,12 @@ int TCustomComboBox::NavigationTarget(TKeyCode key) const
         if (!list)
             return -2;
         [[fallthrough]];
-    case Qt::Key_Up:
-        target = cur < 0 ? 0 : cur - 1;
-        break;
+    case Qt::Key_Up: target = cur < 0 ? 0 : cur - 1; break;
     case Qt::Key_Right:
         if (!list)
             return -2;
         [[fallthrough]];
-    case Qt::Key_Down:
-        target = cur + 1;
-        break;
+    case Qt::Key_Down: target = cur + 1; break;
     case Qt::Key_Home:
         if (!list)
             return -2;
@@ -493,14 +476,9 @@ int TCustomComboBox::NavigationTarget(TKeyCode key) const
             return -2;
         target = n - 1;
         break;
-    case Qt::Key_PageUp:
-        target = cur < 0 ? 0 : cur - page;
-        break;
-    case Qt::Key_PageDown:
-        target = std::max(cur, 0) + page;
-        break;
-    default:
-        return -2;
+    case Qt::Key_PageUp: target = cur < 0 ? 0 : cur - page; break;
+    case Qt::Key_PageDown: target = std::max(cur, 0) + page; break;
+    default: return -2;
     }
     if (n == 0)
         return -1;
@@ -713,10 +691,7 @@ void TCustomComboBox::Resize()
 
 // --- Painting
 
-bool TCustomComboBox::ShowsFocusHighlight() const
-{
-    return IsListStyle() && Enabled() && !droppedDown_ && Focused();
-}
+bool TCustomComboBox::ShowsFocusHighlight() const { return IsListStyle() && Enabled() && !droppedDown_ && Focused(); }
 
 void TCustomComboBox::DrawSelectionField(TCanvas& canvas, const TRect& r) const
 {

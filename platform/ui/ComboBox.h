@@ -90,9 +90,9 @@ public:
 
 protected:
     // Hooks a skin overrides (calling these first).
-    virtual void Change();                           // raises OnChange
-    virtual void DropDown();                         // before the list shows: OnDropDown
-    virtual void CloseUp(TCloseUpReason reason);     // after it went: OnCloseUp
+    virtual void Change();                        // raises OnChange
+    virtual void DropDown();                      // before the list shows: OnDropDown
+    virtual void CloseUp(TCloseUpReason reason);  // after it went: OnCloseUp
     // Where the inner edit of csDropDown lies.
     virtual TRect EditRect() const;
 

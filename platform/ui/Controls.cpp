@@ -3,7 +3,6 @@
 #include "platform/core/Property.h"
 #include "platform/core/ScopeExit.h"
 
-
 #include <QApplication>
 #include <QCursor>
 #include <QEnterEvent>
@@ -23,19 +22,13 @@ TControl* g_captureControl = nullptr;
 TMouseButton ButtonFromQt(Qt::MouseButton b)
 {
     switch (b) {
-    case Qt::RightButton:
-        return mbRight;
-    case Qt::MiddleButton:
-        return mbMiddle;
-    default:
-        return mbLeft;
+    case Qt::RightButton: return mbRight;
+    case Qt::MiddleButton: return mbMiddle;
+    default: return mbLeft;
     }
 }
 
-bool IsDialogKeyCode(TKeyCode key)
-{
-    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
-}
+bool IsDialogKeyCode(TKeyCode key) { return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape; }
 
 QRegion ToMask(const TRegion& region)
 {
@@ -65,10 +58,7 @@ TExceptionReporter g_exceptionReporter = nullptr;
 
 }  // namespace
 
-void SetExceptionReporter(TExceptionReporter reporter)
-{
-    g_exceptionReporter = reporter;
-}
+void SetExceptionReporter(TExceptionReporter reporter) { g_exceptionReporter = reporter; }
 
 void GuardedCall(const std::function<void()>& f)
 {
@@ -111,10 +101,7 @@ void TComponent::DestroyComponents()
     }
 }
 
-void TComponent::SetName(const QString& v)
-{
-    name_ = v;
-}
+void TComponent::SetName(const QString& v) { name_ = v; }
 
 TComponent* TComponent::FindComponent(const QString& name) const
 {
@@ -124,15 +111,9 @@ TComponent* TComponent::FindComponent(const QString& name) const
     return nullptr;
 }
 
-void TComponent::Loaded()
-{
-    state_ &= TComponentState(~csLoading);
-}
+void TComponent::Loaded() { state_ &= TComponentState(~csLoading); }
 
-void TComponent::InsertComponent(TComponent* c)
-{
-    components_.push_back(c);
-}
+void TComponent::InsertComponent(TComponent* c) { components_.push_back(c); }
 
 void TComponent::RemoveComponent(TComponent* c)
 {
@@ -166,8 +147,8 @@ TControl::~TControl()
 
 void TControl::SetName(const QString& v)
 {
-    const bool follow = (controlStyle_ & csSetCaption) && !Loading() && caption_ == Name() &&
-                        !(Owner() && Owner()->Loading());
+    const bool follow =
+        (controlStyle_ & csSetCaption) && !Loading() && caption_ == Name() && !(Owner() && Owner()->Loading());
     TComponent::SetName(v);
     if (follow)
         SetCaption(v);
@@ -389,15 +370,9 @@ void TControl::SetAlign(TAlign v)
         parent_->Realign();
 }
 
-void TControl::BringToFront()
-{
-    raise();
-}
+void TControl::BringToFront() { raise(); }
 
-void TControl::SendToBack()
-{
-    lower();
-}
+void TControl::SendToBack() { lower(); }
 
 // --- Painting
 
@@ -468,7 +443,12 @@ void TControl::paintEvent(QPaintEvent*)
             dirty_ = false;
             std::exception_ptr e = std::current_exception();
             QMetaObject::invokeMethod(
-                qApp, [e] { if (g_exceptionReporter) g_exceptionReporter(e); }, Qt::QueuedConnection);
+                qApp,
+                [e] {
+                    if (g_exceptionReporter)
+                        g_exceptionReporter(e);
+                },
+                Qt::QueuedConnection);
         }
     }
     if (surface_.isNull())
@@ -511,10 +491,7 @@ bool TControl::ContainsPoint(TPoint p) const
 
 // --- Mouse capture
 
-bool TControl::MouseCapture() const
-{
-    return g_captureControl == this;
-}
+bool TControl::MouseCapture() const { return g_captureControl == this; }
 
 void TControl::SetMouseCapture(bool v)
 {
@@ -536,10 +513,7 @@ void TControl::SetMouseCapture(bool v)
     }
 }
 
-TControl* TControl::CaptureControl()
-{
-    return g_captureControl;
-}
+TControl* TControl::CaptureControl() { return g_captureControl; }
 
 void TControl::CancelMode()
 {
@@ -577,80 +551,41 @@ void TControl::ActionChange()
     SetEnabled(action_->Enabled());
 }
 
-void TControl::DblClick()
-{
-    Fire(OnDblClick, this);
-}
+void TControl::DblClick() { Fire(OnDblClick, this); }
 
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
     Fire(OnMouseDown, this, button, shift, x, y);
 }
 
-void TControl::MouseMove(TShiftState shift, int x, int y)
-{
-    Fire(OnMouseMove, this, shift, x, y);
-}
+void TControl::MouseMove(TShiftState shift, int x, int y) { Fire(OnMouseMove, this, shift, x, y); }
 
 void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
 {
     Fire(OnMouseUp, this, button, shift, x, y);
 }
 
-void TControl::KeyDown(TKeyCode& key, TShiftState shift)
-{
-    Fire(OnKeyDown, this, key, shift);
-}
+void TControl::KeyDown(TKeyCode& key, TShiftState shift) { Fire(OnKeyDown, this, key, shift); }
 
-void TControl::KeyUp(TKeyCode& key, TShiftState shift)
-{
-    Fire(OnKeyUp, this, key, shift);
-}
+void TControl::KeyUp(TKeyCode& key, TShiftState shift) { Fire(OnKeyUp, this, key, shift); }
 
-void TControl::KeyPress(QChar& key)
-{
-    Fire(OnKeyPress, this, key);
-}
+void TControl::KeyPress(QChar& key) { Fire(OnKeyPress, this, key); }
 
-bool TControl::DialogKey(TKeyCode, TShiftState)
-{
-    return false;
-}
+bool TControl::DialogKey(TKeyCode, TShiftState) { return false; }
 
-bool TControl::DialogChar(QChar, TShiftState)
-{
-    return false;
-}
+bool TControl::DialogChar(QChar, TShiftState) { return false; }
 
-void TControl::EnabledChanged()
-{
-    Invalidate();
-}
+void TControl::EnabledChanged() { Invalidate(); }
 
-void TControl::FontChanged()
-{
-    Invalidate();
-}
+void TControl::FontChanged() { Invalidate(); }
 
-void TControl::ColorChanged()
-{
-    Invalidate();
-}
+void TControl::ColorChanged() { Invalidate(); }
 
-void TControl::TextChanged()
-{
-    Invalidate();
-}
+void TControl::TextChanged() { Invalidate(); }
 
-void TControl::MouseEnter()
-{
-    Fire(OnMouseEnter, this);
-}
+void TControl::MouseEnter() { Fire(OnMouseEnter, this); }
 
-void TControl::MouseLeave()
-{
-    Fire(OnMouseLeave, this);
-}
+void TControl::MouseLeave() { Fire(OnMouseLeave, this); }
 
 void TControl::FocusChanged(TWinControl*) {}
 
@@ -840,10 +775,7 @@ TWinControl::~TWinControl()
     tabList_.clear();
 }
 
-int TWinControl::ControlCount() const
-{
-    return int(ChildControls(this).size());
-}
+int TWinControl::ControlCount() const { return int(ChildControls(this).size()); }
 
 TControl* TWinControl::Controls(int i) const
 {
@@ -954,10 +886,7 @@ void TWinControl::RemoveTab(TWinControl* c)
         tabList_.erase(it);
 }
 
-bool TWinControl::WantsKey(TKeyCode, TShiftState) const
-{
-    return false;
-}
+bool TWinControl::WantsKey(TKeyCode, TShiftState) const { return false; }
 
 bool TWinControl::DialogKey(TKeyCode key, TShiftState shift)
 {
@@ -995,19 +924,21 @@ void TWinControl::Realign()
         std::stable_sort(list.begin(), list.end(), less);
         return list;
     };
-    for (TControl* c : take(alTop, [](TControl* a, TControl* b) { return a->top_ < b->top_; })) {
+    for (TControl* c : take(alTop, [](TControl*a, TControl*b) { return a->top_ < b->top_; })) {
         c->SetBounds(r.Left, r.Top, r.Width(), c->height_);
         r.Top += c->height_;
     }
-    for (TControl* c : take(alBottom, [](TControl* a, TControl* b) { return a->top_ + a->height_ > b->top_ + b->height_; })) {
+    for (TControl* c :
+         take(alBottom, [](TControl*a, TControl*b) { return a->top_ + a->height_ > b->top_ + b->height_; })) {
         c->SetBounds(r.Left, r.Bottom - c->height_, r.Width(), c->height_);
         r.Bottom -= c->height_;
     }
-    for (TControl* c : take(alLeft, [](TControl* a, TControl* b) { return a->left_ < b->left_; })) {
+    for (TControl* c : take(alLeft, [](TControl*a, TControl*b) { return a->left_ < b->left_; })) {
         c->SetBounds(r.Left, r.Top, c->width_, std::max(r.Height(), 0));
         r.Left += c->width_;
     }
-    for (TControl* c : take(alRight, [](TControl* a, TControl* b) { return a->left_ + a->width_ > b->left_ + b->width_; })) {
+    for (TControl* c :
+         take(alRight, [](TControl*a, TControl*b) { return a->left_ + a->width_ > b->left_ + b->width_; })) {
         c->SetBounds(r.Right - c->width_, r.Top, c->width_, std::max(r.Height(), 0));
         r.Right -= c->width_;
     }
@@ -1015,20 +946,11 @@ void TWinControl::Realign()
         c->SetBounds(r.Left, r.Top, std::max(r.Width(), 0), std::max(r.Height(), 0));
 }
 
-void TWinControl::Resize()
-{
-    Realign();
-}
+void TWinControl::Resize() { Realign(); }
 
-void TWinControl::DoEnter()
-{
-    Fire(OnEnter, this);
-}
+void TWinControl::DoEnter() { Fire(OnEnter, this); }
 
-void TWinControl::DoExit()
-{
-    Fire(OnExit, this);
-}
+void TWinControl::DoExit() { Fire(OnExit, this); }
 
 void TWinControl::EraseBackground(TCanvas& canvas)
 {
@@ -1094,10 +1016,7 @@ void TWinControl::Leave()
 
 TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner) {}
 
-TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner)
-{
-    setFocusPolicy(Qt::NoFocus);
-}
+TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner) { setFocusPolicy(Qt::NoFocus); }
 
 bool TGraphicControl::PassesMouseToForm() const
 {

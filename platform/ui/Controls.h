@@ -8,12 +8,12 @@
 // once when the value does not change. Events are std::function members; an
 // unassigned event is not called.
 
-#include "platform/graphics/Canvas.h"
 #include "platform/core/Colors.h"
-#include "platform/graphics/Font.h"
 #include "platform/core/Persistent.h"
-#include "platform/graphics/Region.h"
 #include "platform/core/Types.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Region.h"
 
 #include <QImage>
 #include <QString>
@@ -394,14 +394,14 @@ public:
     virtual bool DialogChar(QChar ch, TShiftState shift);
 
     // --- Notifications, called after the change has been stored.
-    virtual void EnabledChanged();   // default: repaint
-    virtual void FontChanged();      // default: repaint
-    virtual void ColorChanged();     // default: repaint
-    virtual void TextChanged();      // default: repaint
+    virtual void EnabledChanged();  // default: repaint
+    virtual void FontChanged();     // default: repaint
+    virtual void ColorChanged();    // default: repaint
+    virtual void TextChanged();     // default: repaint
     virtual void VisibleChanged() {}
-    virtual void Resize() {}         // after the size changed
-    virtual void MouseEnter();       // default: OnMouseEnter
-    virtual void MouseLeave();       // default: OnMouseLeave
+    virtual void Resize() {}    // after the size changed
+    virtual void MouseEnter();  // default: OnMouseEnter
+    virtual void MouseLeave();  // default: OnMouseLeave
     // The keyboard focus moved to focused (nullptr: out of the form); sent to
     // every control of the form.
     virtual void FocusChanged(TWinControl* focused);
@@ -547,8 +547,8 @@ public:
     void Realign();
 
     // Focus notifications.
-    virtual void DoEnter();   // default: OnEnter
-    virtual void DoExit();    // default: OnExit
+    virtual void DoEnter();  // default: OnEnter
+    virtual void DoExit();   // default: OnExit
 
     // Whether the control is entered: the focus came to it within its form
     // and has not gone on to another control. A popup that takes the focus

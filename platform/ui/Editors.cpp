@@ -46,10 +46,7 @@ QStyle* ClassicStyle()
     return style;
 }
 
-QColor QtColor(TColor c)
-{
-    return QColor::fromRgb(ColorToPixel(c));
-}
+QColor QtColor(TColor c) { return QColor::fromRgb(ColorToPixel(c)); }
 
 // The memo keeps LF between its lines: CR LF and a lone CR become LF, so the
 // text document sees one block per line.
@@ -73,10 +70,7 @@ QString LeftWhole(const QString& s, int n)
     return s.left(std::max(n, 0));
 }
 
-bool IsDialogKeyCode(TKeyCode key)
-{
-    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
-}
+bool IsDialogKeyCode(TKeyCode key) { return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape; }
 
 }  // namespace
 
@@ -214,10 +208,7 @@ private:
 // ---------------------------------------------------------------------------
 // TEditLines
 
-int TEditLines::Count() const
-{
-    return int(List().size());
-}
+int TEditLines::Count() const { return int(List().size()); }
 
 QString TEditLines::Strings(int i) const
 {
@@ -225,10 +216,7 @@ QString TEditLines::Strings(int i) const
     return i >= 0 && i < int(lines.size()) ? lines.at(i) : QString();
 }
 
-QStringList TEditLines::List() const
-{
-    return SplitLines(edit_.Text());
-}
+QStringList TEditLines::List() const { return SplitLines(edit_.Text()); }
 
 QString TEditLines::Text() const
 {
@@ -238,10 +226,7 @@ QString TEditLines::Text() const
     return out;
 }
 
-void TEditLines::SetText(const QString& v)
-{
-    edit_.SetText(v);
-}
+void TEditLines::SetText(const QString& v) { edit_.SetText(v); }
 
 void TEditLines::Add(const QString& line)
 {
@@ -250,10 +235,7 @@ void TEditLines::Add(const QString& line)
     edit_.SetText(lines.join(QLatin1Char('\n')));
 }
 
-void TEditLines::Clear()
-{
-    edit_.SetText(QString());
-}
+void TEditLines::Clear() { edit_.SetText(QString()); }
 
 void TEditLines::LoadFromFile(const QString& path)
 {
@@ -401,10 +383,7 @@ void TCustomEdit::Change()
         OnChange(this);
 }
 
-int TCustomEdit::Capacity() const
-{
-    return line_ ? line_->maxLength() : MemoCapacity;
-}
+int TCustomEdit::Capacity() const { return line_ ? line_->maxLength() : MemoCapacity; }
 
 int TCustomEdit::RoomForInput() const
 {
@@ -535,9 +514,9 @@ void TCustomEdit::SetReadOnly(bool v)
     } else if (text_) {
         text_->setReadOnly(v);
         // Read-only text can still be selected and copied from the keyboard.
-        text_->setTextInteractionFlags(v ? Qt::TextInteractionFlags(Qt::TextSelectableByMouse |
-                                                                    Qt::TextSelectableByKeyboard)
-                                         : Qt::TextInteractionFlags(Qt::TextEditorInteraction));
+        text_->setTextInteractionFlags(
+            v ? Qt::TextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)
+              : Qt::TextInteractionFlags(Qt::TextEditorInteraction));
     }
     editor_->setFocusPolicy(Qt::StrongFocus);
 }
@@ -584,10 +563,7 @@ void TCustomEdit::SetHideSelection(bool v)
     ApplyPalette();
 }
 
-void TCustomEdit::SetAutoSelect(bool v)
-{
-    autoSelect_ = v;
-}
+void TCustomEdit::SetAutoSelect(bool v) { autoSelect_ = v; }
 
 void TCustomEdit::SetAutoSize(bool v)
 {
@@ -606,10 +582,7 @@ void TCustomEdit::AdjustHeight()
     SetHeight(measure.GetTextMetrics().tmHeight + 2 * NonClientBorder());
 }
 
-TRect TCustomEdit::TextRect() const
-{
-    return hasTextRect_ ? textRect_ : ClientRect();
-}
+TRect TCustomEdit::TextRect() const { return hasTextRect_ ? textRect_ : ClientRect(); }
 
 void TCustomEdit::SetTextRect(const TRect& r)
 {
@@ -695,10 +668,7 @@ void TCustomEdit::ColorChanged()
     ApplyPalette();
 }
 
-void TCustomEdit::EnabledChanged()
-{
-    TWinControl::EnabledChanged();
-}
+void TCustomEdit::EnabledChanged() { TWinControl::EnabledChanged(); }
 
 // --- Geometry and the non-client area
 
@@ -783,10 +753,7 @@ bool TCustomEdit::event(QEvent* e)
 
 // --- Keys, focus, menu
 
-bool TCustomEdit::WantsKey(TKeyCode, TShiftState) const
-{
-    return false;
-}
+bool TCustomEdit::WantsKey(TKeyCode, TShiftState) const { return false; }
 
 void TCustomEdit::EditorKey(QKeyEvent* e, const std::function<void(QKeyEvent*)>& pass)
 {
@@ -830,8 +797,9 @@ void TCustomEdit::EditorKey(QKeyEvent* e, const std::function<void(QKeyEvent*)>&
         if (!text.isEmpty() && kept.isEmpty())
             return;
         if (text_ && !readOnly_) {
-            const bool printable = !kept.isEmpty() && !(kept.size() == 1 && kept.at(0).unicode() < 32 &&
-                                                        kept.at(0) != QLatin1Char('\r') && kept.at(0) != QLatin1Char('\t'));
+            const bool printable =
+                !kept.isEmpty() && !(kept.size() == 1 && kept.at(0).unicode() < 32 && kept.at(0) != QLatin1Char('\r') &&
+                                     kept.at(0) != QLatin1Char('\t'));
             if (printable && RoomForInput() < int(kept.size())) {
                 MessageBeep();
                 return;
@@ -925,10 +893,7 @@ void TCustomMemo::SetWordWrap(bool v)
     ApplyScrolling();
 }
 
-void TCustomMemo::SetWantReturns(bool v)
-{
-    wantReturns_ = v;
-}
+void TCustomMemo::SetWantReturns(bool v) { wantReturns_ = v; }
 
 void TCustomMemo::SetWantTabs(bool v)
 {

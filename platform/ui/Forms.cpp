@@ -13,8 +13,8 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPalette>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
@@ -104,10 +104,7 @@ void TForm::DoCreate()
     GuardedCall([this] { OnCreate(this); });
 }
 
-void TForm::SetBounds(int left, int top, int width, int height)
-{
-    TControl::SetBounds(left, top, width, height);
-}
+void TForm::SetBounds(int left, int top, int width, int height) { TControl::SetBounds(left, top, width, height); }
 
 void TForm::SetActiveControl(TWinControl* c)
 {
@@ -146,10 +143,7 @@ void TForm::SelectNext(TWinControl* current, bool forward)
     }
 }
 
-bool TForm::Active() const
-{
-    return QApplication::activeWindow() == this;
-}
+bool TForm::Active() const { return QApplication::activeWindow() == this; }
 
 bool TForm::focusNextPrevChild(bool next)
 {
@@ -226,15 +220,9 @@ void TForm::SetVisible(bool v)
     VisibleChanged();
 }
 
-void TForm::DoShow()
-{
-    Fire(OnShow, this);
-}
+void TForm::DoShow() { Fire(OnShow, this); }
 
-void TForm::DoHide()
-{
-    Fire(OnHide, this);
-}
+void TForm::DoHide() { Fire(OnHide, this); }
 
 TModalResult TForm::ShowModal()
 {
@@ -292,10 +280,7 @@ TModalResult TForm::ShowModal()
     return result;
 }
 
-void TForm::SetModalResult(TModalResult v)
-{
-    modalResult_ = v;
-}
+void TForm::SetModalResult(TModalResult v) { modalResult_ = v; }
 
 void TForm::Close()
 {
@@ -308,10 +293,7 @@ void TForm::Close()
         Application->FormClosed(this);
 }
 
-bool TForm::DialogKey(TKeyCode key, TShiftState shift)
-{
-    return TWinControl::DialogKey(key, shift);
-}
+bool TForm::DialogKey(TKeyCode key, TShiftState shift) { return TWinControl::DialogKey(key, shift); }
 
 bool TForm::PreviewForeignKey(TKeyCode& key, TShiftState shift, QString& text)
 {
@@ -361,8 +343,7 @@ bool TForm::event(QEvent* e)
         left_ = x();
         top_ = y();
         break;
-    default:
-        break;
+    default: break;
     }
     return TWinControl::event(e);
 }
@@ -500,15 +481,24 @@ void UseClassicLook()
         QPalette::ColorRole role;
         int index;
     } roles[] = {
-        {QPalette::Window, COLOR_BTNFACE},         {QPalette::WindowText, COLOR_WINDOWTEXT},
-        {QPalette::Base, COLOR_WINDOW},            {QPalette::AlternateBase, COLOR_BTNFACE},
-        {QPalette::Text, COLOR_WINDOWTEXT},        {QPalette::Button, COLOR_BTNFACE},
-        {QPalette::ButtonText, COLOR_BTNTEXT},     {QPalette::Light, COLOR_BTNHIGHLIGHT},
-        {QPalette::Midlight, COLOR_3DLIGHT},       {QPalette::Mid, COLOR_BTNSHADOW},
-        {QPalette::Dark, COLOR_BTNSHADOW},         {QPalette::Shadow, COLOR_3DDKSHADOW},
-        {QPalette::Highlight, COLOR_HIGHLIGHT},    {QPalette::HighlightedText, COLOR_HIGHLIGHTTEXT},
-        {QPalette::ToolTipBase, 24},               {QPalette::ToolTipText, 23},
-        {QPalette::BrightText, COLOR_BTNHIGHLIGHT}, {QPalette::PlaceholderText, COLOR_GRAYTEXT},
+        {QPalette::Window, COLOR_BTNFACE},
+        {QPalette::WindowText, COLOR_WINDOWTEXT},
+        {QPalette::Base, COLOR_WINDOW},
+        {QPalette::AlternateBase, COLOR_BTNFACE},
+        {QPalette::Text, COLOR_WINDOWTEXT},
+        {QPalette::Button, COLOR_BTNFACE},
+        {QPalette::ButtonText, COLOR_BTNTEXT},
+        {QPalette::Light, COLOR_BTNHIGHLIGHT},
+        {QPalette::Midlight, COLOR_3DLIGHT},
+        {QPalette::Mid, COLOR_BTNSHADOW},
+        {QPalette::Dark, COLOR_BTNSHADOW},
+        {QPalette::Shadow, COLOR_3DDKSHADOW},
+        {QPalette::Highlight, COLOR_HIGHLIGHT},
+        {QPalette::HighlightedText, COLOR_HIGHLIGHTTEXT},
+        {QPalette::ToolTipBase, 24},
+        {QPalette::ToolTipText, 23},
+        {QPalette::BrightText, COLOR_BTNHIGHLIGHT},
+        {QPalette::PlaceholderText, COLOR_GRAYTEXT},
     };
     for (const auto& r : roles)
         p.setColor(r.role, sys(r.index));
@@ -649,10 +639,7 @@ void TApplication::Quit(int exitCode)
     QCoreApplication::exit(exitCode);
 }
 
-void TApplication::ProcessMessages()
-{
-    QCoreApplication::processEvents();
-}
+void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
 
 void TApplication::Terminate()
 {
@@ -693,10 +680,7 @@ int TApplication::MessageBox(const QString& text, const QString& caption)
     return MessageBoxService().Show({TMessageBoxKind::Plain, text, caption});
 }
 
-bool TApplication::Active() const
-{
-    return QApplication::activeWindow() != nullptr;
-}
+bool TApplication::Active() const { return QApplication::activeWindow() != nullptr; }
 
 QString TApplication::ExeName()
 {

@@ -14,12 +14,9 @@ namespace {
 unsigned AlignmentFlags(TAlignment a)
 {
     switch (a) {
-    case taRightJustify:
-        return DT_RIGHT;
-    case taCenter:
-        return DT_CENTER;
-    default:
-        return DT_LEFT;
+    case taRightJustify: return DT_RIGHT;
+    case taCenter: return DT_CENTER;
+    default: return DT_LEFT;
     }
 }
 
@@ -255,10 +252,7 @@ void TPenObject::SetStyle(TPenStyle v)
     Changed();
 }
 
-void TPenObject::Changed()
-{
-    Fire(OnChange);
-}
+void TPenObject::Changed() { Fire(OnChange); }
 
 void TBrushObject::SetColor(TColor v)
 {
@@ -276,10 +270,7 @@ void TBrushObject::SetStyle(TBrushStyle v)
     Changed();
 }
 
-void TBrushObject::Changed()
-{
-    Fire(OnChange);
-}
+void TBrushObject::Changed() { Fire(OnChange); }
 
 // ---------------------------------------------------------------------------
 // TShape
@@ -328,17 +319,11 @@ void TShape::Paint()
     const int s = std::min(r.Width(), r.Height());
     switch (shape_) {
     case stRectangle:
-    case stSquare:
-        canvas.Rectangle(r);
-        break;
+    case stSquare: canvas.Rectangle(r); break;
     case stRoundRect:
-    case stRoundSquare:
-        canvas.RoundRect(r.Left, r.Top, r.Right, r.Bottom, s / 4, s / 4);
-        break;
+    case stRoundSquare: canvas.RoundRect(r.Left, r.Top, r.Right, r.Bottom, s / 4, s / 4); break;
     case stEllipse:
-    case stCircle:
-        canvas.Ellipse(r);
-        break;
+    case stCircle: canvas.Ellipse(r); break;
     }
 }
 
@@ -431,10 +416,7 @@ void TListBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
     TWinControl::MouseDown(button, shift, x, y);
 }
 
-bool TListBox::WantsKey(TKeyCode key, TShiftState) const
-{
-    return key == Qt::Key_Up || key == Qt::Key_Down;
-}
+bool TListBox::WantsKey(TKeyCode key, TShiftState) const { return key == Qt::Key_Up || key == Qt::Key_Down; }
 
 void TListBox::KeyDown(TKeyCode& key, TShiftState shift)
 {
@@ -448,10 +430,7 @@ void TListBox::KeyDown(TKeyCode& key, TShiftState shift)
 // ---------------------------------------------------------------------------
 // TImage
 
-TImage::TImage(TComponent* owner) : TGraphicControl(owner)
-{
-    SetBounds(0, 0, 105, 105);
-}
+TImage::TImage(TComponent* owner) : TGraphicControl(owner) { SetBounds(0, 0, 105, 105); }
 
 void TImage::SetPicture(const QImage& image)
 {
@@ -642,10 +621,7 @@ void TTimer::SetInterval(unsigned v)
         Update();
 }
 
-void TTimer::Tick()
-{
-    Fire(OnTimer, this);
-}
+void TTimer::Tick() { Fire(OnTimer, this); }
 
 void TTimer::Update()
 {

@@ -17,10 +17,7 @@
 namespace {
 
 // The About window as the program has it: owned by the application.
-std::unique_ptr<TAboutWindow> MakeAbout()
-{
-    return std::make_unique<TAboutWindow>(nullptr);
-}
+std::unique_ptr<TAboutWindow> MakeAbout() { return std::make_unique<TAboutWindow>(nullptr); }
 
 TPoint DesktopCentreFor(const TForm& form)
 {
@@ -108,7 +105,7 @@ TEST(AboutWindow, KeyPictureShowsEachCapWhereItsKeyLies)
         int left, top;
         TColor face;
     } caps[] = {
-        {'Z', 8, 38, white},  {'X', 35, 38, white}, {'C', 62, 38, white},  {'V', 89, 38, white},
+        {'Z', 8, 38, white},   {'X', 35, 38, white},  {'C', 62, 38, white},  {'V', 89, 38, white},
         {'B', 116, 38, white}, {'N', 143, 38, white}, {'M', 170, 38, white}, {'S', 22, 8, grey},
         {'D', 49, 8, grey},    {'G', 103, 8, grey},   {'H', 130, 8, grey},   {'J', 157, 8, grey},
     };

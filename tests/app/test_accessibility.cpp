@@ -4,8 +4,8 @@
 
 #include "tests/app/AppFixture.h"
 
-#include "app/Accessibility.h"
 #include "app/AboutWindow.h"
+#include "app/Accessibility.h"
 #include "platform/ui/Accessible.h"
 #include "tests/support/ShownForm.h"
 
@@ -56,7 +56,10 @@ protected:
 
     int EventsOf(QObject* o, QAccessible::Event type) const { return recorder->Count(o, type); }
 
-    static QString Describe(QObject* o) { return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Description); }
+    static QString Describe(QObject* o)
+    {
+        return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Description);
+    }
 };
 
 struct ControlRow {
@@ -77,20 +80,20 @@ TEST_F(AccessibilityTest, EveryControlOfTheMainWindowHasItsRoleNameValueAndDescr
     const ControlRow rows[] = {
         {"main window", [](TMainWindow& f) { return &f; }, QAccessible::Window, QStringLiteral("Ладотон"), QString(),
          QStringLiteral("Тренажёр слуха: клавиши одной октавы, выбор упражнения, настройки и ответы"), false},
-        {"white key", [](TMainWindow& f) { return f.Controls().noteKeys[0]; }, QAccessible::Button, QStringLiteral("ДО"), QString(), "",
-         false},
-        {"black key", [](TMainWindow& f) { return f.Controls().noteKeys[1]; }, QAccessible::Button, QStringLiteral("ДО #"), QString(),
-         "", false},
-        {"octave up", [](TMainWindow& f) { return f.Controls().octaveUp; }, QAccessible::Button, QStringLiteral("ОКТАВА ВВЕРХ"),
-         QString(), "", false},
-        {"octave down", [](TMainWindow& f) { return f.Controls().octaveDown; }, QAccessible::Button, QStringLiteral("ОКТАВА ВНИЗ"),
-         QString(), "", false},
-        {"exit", [](TMainWindow& f) { return f.Controls().quitButton; }, QAccessible::Button, QStringLiteral("X"), QString(),
-         QStringLiteral("Выход"), false},
-        {"about", [](TMainWindow& f) { return f.Controls().aboutButton; }, QAccessible::Button, QStringLiteral("?"), QString(),
-         QStringLiteral("О программе"), false},
-        {"start", [](TMainWindow& f) { return f.Controls().startButton; }, QAccessible::Button, QStringLiteral("ЗАПУСТИТЬ"),
-         QString(), "", false},
+        {"white key", [](TMainWindow& f) { return f.Controls().noteKeys[0]; }, QAccessible::Button,
+         QStringLiteral("ДО"), QString(), "", false},
+        {"black key", [](TMainWindow& f) { return f.Controls().noteKeys[1]; }, QAccessible::Button,
+         QStringLiteral("ДО #"), QString(), "", false},
+        {"octave up", [](TMainWindow& f) { return f.Controls().octaveUp; }, QAccessible::Button,
+         QStringLiteral("ОКТАВА ВВЕРХ"), QString(), "", false},
+        {"octave down", [](TMainWindow& f) { return f.Controls().octaveDown; }, QAccessible::Button,
+         QStringLiteral("ОКТАВА ВНИЗ"), QString(), "", false},
+        {"exit", [](TMainWindow& f) { return f.Controls().quitButton; }, QAccessible::Button, QStringLiteral("X"),
+         QString(), QStringLiteral("Выход"), false},
+        {"about", [](TMainWindow& f) { return f.Controls().aboutButton; }, QAccessible::Button, QStringLiteral("?"),
+         QString(), QStringLiteral("О программе"), false},
+        {"start", [](TMainWindow& f) { return f.Controls().startButton; }, QAccessible::Button,
+         QStringLiteral("ЗАПУСТИТЬ"), QString(), "", false},
         {"selector", [](TMainWindow& f) { return f.Controls().exerciseSelector; }, QAccessible::ComboBox,
          QStringLiteral("Упражнение \"ноты\""), QStringLiteral("Упражнение \"ноты\""), "", false},
         {"note count", [](TMainWindow& f) { return f.Controls().noteCount; }, QAccessible::SpinBox,
@@ -99,13 +102,14 @@ TEST_F(AccessibilityTest, EveryControlOfTheMainWindowHasItsRoleNameValueAndDescr
          QStringLiteral("100"), "", false},
         {"instructions", [](TMainWindow& f) { return f.Controls().instructions; }, QAccessible::EditableText,
          QStringLiteral("Инструкция"), QString(), "", true},
-        {"octave", [](TMainWindow& f) { return f.Controls().octaveLabel; }, QAccessible::StaticText, QStringLiteral("первая октава"),
+        {"octave", [](TMainWindow& f) { return f.Controls().octaveLabel; }, QAccessible::StaticText,
+         QStringLiteral("первая октава"), QString(), "", false},
+        {"status", [](TMainWindow& f) { return f.Controls().statusLine; }, QAccessible::StaticText, kStatusOpened,
          QString(), "", false},
-        {"status", [](TMainWindow& f) { return f.Controls().statusLine; }, QAccessible::StaticText, kStatusOpened, QString(), "", false},
-        {"first lamp", [](TMainWindow& f) { return f.Controls().answerLamps[0]; }, QAccessible::StaticText, QStringLiteral("Ответ 1"),
-         none, none, false},
-        {"last lamp", [](TMainWindow& f) { return f.Controls().answerLamps[9]; }, QAccessible::StaticText, QStringLiteral("Ответ 10"),
-         none, none, false},
+        {"first lamp", [](TMainWindow& f) { return f.Controls().answerLamps[0]; }, QAccessible::StaticText,
+         QStringLiteral("Ответ 1"), none, none, false},
+        {"last lamp", [](TMainWindow& f) { return f.Controls().answerLamps[9]; }, QAccessible::StaticText,
+         QStringLiteral("Ответ 10"), none, none, false},
     };
     for (const ControlRow& r : rows) {
         SCOPED_TRACE(r.what);
@@ -288,7 +292,8 @@ TEST_F(AccessibilityTest, AKeyPressedWhileTheNotesPlayWaitsUntilTheyHaveEnded)
     RunPosted();
     EXPECT_EQ(NotesPlayed(), (std::vector<int>{48 + form->Notes().Targets()[0], 48 + form->Notes().Targets()[1], 48}));
     EXPECT_EQ(form->Notes().AnswerIndex(), 1);
-    EXPECT_EQ(Describe(form->Controls().answerLamps[0]), QString::fromUtf8(form->Notes().Targets()[0] == 0 ? "верно" : "неверно"));
+    EXPECT_EQ(Describe(form->Controls().answerLamps[0]),
+              QString::fromUtf8(form->Notes().Targets()[0] == 0 ? "верно" : "неверно"));
 }
 
 TEST_F(AccessibilityTest, AnswerLampsFollowEveryJudgement)
@@ -477,7 +482,8 @@ TEST_F(AccessibilityTest, PressClicksLikeTheMouseForEveryButtonFamily)
         {
             SCOPED_TRACE("shaped");
             ExpectPressEqualsClick<TfcShapeBtn>(
-                r, [](ShownForm& f, TfcShapeBtn* b) {
+                r,
+                [](ShownForm& f, TfcShapeBtn* b) {
                     const QPoint c = b->mapTo(&f.form, QPoint(b->width() / 2, b->height() / 2));
                     QTest::mouseClick(f.form.windowHandle(), Qt::LeftButton, Qt::NoModifier, c);
                 },

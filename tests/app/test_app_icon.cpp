@@ -28,7 +28,7 @@ ClefExtent LightPixels(const QImage& img)
     return e;
 }
 
-} // namespace
+}  // namespace
 
 TEST(AppIcon, EveryThemeSizeHoldsTheSameClefScaled)
 {

@@ -12,10 +12,7 @@ namespace {
 
 QStringList g_passedOn;
 
-void Capture(QtMsgType, const QMessageLogContext&, const QString& text)
-{
-    g_passedOn.append(text);
-}
+void Capture(QtMsgType, const QMessageLogContext&, const QString& text) { g_passedOn.append(text); }
 
 }  // namespace
 

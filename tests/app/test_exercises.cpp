@@ -19,12 +19,9 @@ namespace {
 const char* InputName(TInput input)
 {
     switch (input) {
-    case TInput::Mouse:
-        return "mouse";
-    case TInput::Keyboard:
-        return "keyboard";
-    case TInput::Midi:
-        return "midi";
+    case TInput::Mouse: return "mouse";
+    case TInput::Keyboard: return "keyboard";
+    case TInput::Midi: return "midi";
     }
     return "?";
 }
@@ -32,12 +29,9 @@ const char* InputName(TInput input)
 const char* StateName(TAnswerState s)
 {
     switch (s) {
-    case TAnswerState::Right:
-        return "right";
-    case TAnswerState::Wrong:
-        return "wrong";
-    case TAnswerState::None:
-        break;
+    case TAnswerState::Right: return "right";
+    case TAnswerState::Wrong: return "wrong";
+    case TAnswerState::None: break;
     }
     return "none";
 }
@@ -189,8 +183,7 @@ TEST_F(NotesExerciseTest, EachAnswerIsReportedBeforeItsLampAndTheLastEndsWithThe
                                (correct ? " correct " : " wrong ") + InputName(input) + " octave 4");
             expected.push_back("lamp " + std::to_string(i) + (correct ? " right" : " wrong"));
         }
-        expected.insert(expected.end(),
-                        {r.box, "lamps cleared", "status Упражнение \"ноты\" закончено", "start on"});
+        expected.insert(expected.end(), {r.box, "lamps cleared", "status Упражнение \"ноты\" закончено", "start on"});
         EXPECT_EQ(host.log, expected);
         EXPECT_EQ(judged.size(), std::size_t(r.count));
         EXPECT_FALSE(notes.Active());

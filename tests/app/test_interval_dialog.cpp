@@ -69,8 +69,8 @@ TEST_F(IntervalsTest, AnswersAreJudgedWhileTheDialogIsStillShown)
         Ask(21, 0, dialog->Controls().answerButtons[std::size_t(r.semitones - 1)]);
 
         ASSERT_EQ(judged.size(), 1u);
-        EXPECT_EQ(judged[0], (TJudgedAnswer{QStringLiteral("intervals"), 2, r.semitones, r.semitones == 2,
-                                            TInput::Mouse, 4}));
+        EXPECT_EQ(judged[0],
+                  (TJudgedAnswer{QStringLiteral("intervals"), 2, r.semitones, r.semitones == 2, TInput::Mouse, 4}));
         EXPECT_EQ(boxesAtJudgement, 0u) << "reported before the box";
 
         // The pair sounded before the dialog could be answered.
@@ -127,8 +127,8 @@ TEST_F(IntervalsTest, DialogLayout)
     EXPECT_EQ(dialog->Color(), clAqua);
     EXPECT_EQ(dialog->Controls().replayButton->Caption(), QStringLiteral("ПРОСЛУШАТЬ ЕЩЕ РАЗ"));
     EXPECT_EQ(dialog->Controls().replayButton->ModalResult(), mrNone);
-    TFlatSpeedButton* answers[] = {dialog->Controls().answerButtons[0], dialog->Controls().answerButtons[1], dialog->Controls().answerButtons[2],
-                                   dialog->Controls().answerButtons[3]};
+    TFlatSpeedButton* answers[] = {dialog->Controls().answerButtons[0], dialog->Controls().answerButtons[1],
+                                   dialog->Controls().answerButtons[2], dialog->Controls().answerButtons[3]};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(answers[i]->Caption(), QString::number(i + 1));
         EXPECT_EQ(answers[i]->Left(), 24 + 72 * i);

@@ -98,10 +98,18 @@ TEST_F(AppTest, TypedLettersAndClickedKeysPlayTheirNotes)
         Qt::KeyboardModifiers mods;
         std::vector<int> notes;
     } rows[] = {
-        {"z", Qt::NoModifier, {48}}, {"я", Qt::NoModifier, {48}}, {"Я", Qt::NoModifier, {48}},
-        {"J", Qt::NoModifier, {58}}, {"о", Qt::NoModifier, {58}}, {"m", Qt::NoModifier, {59}},
-        {"f", Qt::NoModifier, {}},   {"A", Qt::NoModifier, {}},   {"7", Qt::NoModifier, {}},
-        {"€", Qt::NoModifier, {}},   {"z", Qt::ControlModifier, {}}, {"x", Qt::AltModifier, {}},
+        {"z", Qt::NoModifier, {48}},
+        {"я", Qt::NoModifier, {48}},
+        {"Я", Qt::NoModifier, {48}},
+        {"J", Qt::NoModifier, {58}},
+        {"о", Qt::NoModifier, {58}},
+        {"m", Qt::NoModifier, {59}},
+        {"f", Qt::NoModifier, {}},
+        {"A", Qt::NoModifier, {}},
+        {"7", Qt::NoModifier, {}},
+        {"€", Qt::NoModifier, {}},
+        {"z", Qt::ControlModifier, {}},
+        {"x", Qt::AltModifier, {}},
         // Auto-repeat: each character plays once.
         {"xxx", Qt::NoModifier, {50, 50, 50}},
     };
@@ -184,7 +192,8 @@ TEST_F(AppTest, NotesExerciseEndsWithItsBoxThenResets)
             EXPECT_TRUE(form->Notes().Active());
         };
         for (int i = 0; i < r.count; ++i)
-            Type(QString(LetterFor(i == r.wrongAt ? (form->Notes().Targets()[i] + 1) % 12 : form->Notes().Targets()[i])));
+            Type(QString(
+                LetterFor(i == r.wrongAt ? (form->Notes().Targets()[i] + 1) % 12 : form->Notes().Targets()[i])));
         boxes.onShow = nullptr;
 
         ASSERT_EQ(boxes.boxes.size(), 1u);
@@ -416,15 +425,9 @@ TEST_F(AppTest, EveryInputSoundsItsNoteThenReportsOneJudgedAnswerBeforeTheLamp)
         const int answer = r.right ? target : (target + 1) % 12;
         midi->Clear();
         switch (r.input) {
-        case TInput::Mouse:
-            ClickCentre(form->Controls().noteKeys[std::size_t(answer)]);
-            break;
-        case TInput::Keyboard:
-            Type(QString(LetterFor(answer)));
-            break;
-        case TInput::Midi:
-            form->MidiKeys()->Note(answer);
-            break;
+        case TInput::Mouse: ClickCentre(form->Controls().noteKeys[std::size_t(answer)]); break;
+        case TInput::Keyboard: Type(QString(LetterFor(answer))); break;
+        case TInput::Midi: form->MidiKeys()->Note(answer); break;
         }
         ASSERT_EQ(judged.size(), 1u);
         EXPECT_EQ(judged[0], (TJudgedAnswer{QStringLiteral("notes"), 60 + target, 60 + answer, r.right, r.input, 5}));

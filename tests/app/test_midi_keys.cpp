@@ -103,8 +103,8 @@ TEST_F(MidiKeysTest, NotesPlayTheKeysInTheCurrentOctaveInOrder)
     EXPECT_TRUE(ports.IsOpen("Keys A")) << "every hardware input opens by default";
     EXPECT_FALSE(ports.IsOpen("Keys B"));
     midi->Clear();
-    SendNote(60);                           // ДО
-    SendNote(35);                           // СИ of another octave
+    SendNote(60);                                      // ДО
+    SendNote(35);                                      // СИ of another octave
     ASSERT_TRUE(ports.Send("Keys A", {0x9F, 63, 1}));  // РЕ #, channel 16
     Pump();
     EXPECT_EQ(NotesPlayed(), (std::vector<int>{48, 59, 51}));
@@ -119,9 +119,8 @@ TEST_F(MidiKeysTest, OtherMessagesChangeNothing)
     Create();
     form->Controls().startButton->Click();
     midi->Clear();
-    for (const std::vector<unsigned char>& m :
-         std::vector<std::vector<unsigned char>>{{0x90, 60, 0}, {0x80, 60, 64}, {0xB0, 1, 64}, {0xF0, 0x43, 0x10, 0xF7},
-                                                 {62, 100}, {0x90, 60}, {0xFF}})
+    for (const std::vector<unsigned char>& m : std::vector<std::vector<unsigned char>>{
+             {0x90, 60, 0}, {0x80, 60, 64}, {0xB0, 1, 64}, {0xF0, 0x43, 0x10, 0xF7}, {62, 100}, {0x90, 60}, {0xFF}})
         ports.Send("Keys A", m);
     Pump();
     EXPECT_TRUE(midi->Messages().empty());
@@ -276,9 +275,10 @@ TEST_F(SettingsMenuTest, ListsOutputsAndInputsWithTheCurrentOnesChecked)
     std::unique_ptr<QMenu> menu = form->CreateSettingsMenu();
     EXPECT_EQ(menu->title(), QStringLiteral("Настройки"));
     using Items = std::vector<std::pair<QString, bool>>;
-    EXPECT_EQ(this->Items(QStringLiteral("Выход MIDI")),
-              (Items{{QStringLiteral("Встроенный синтезатор"), false}, {"Out A", false}, {"Out B", false},
-                     {"Broken out", false}}));
+    EXPECT_EQ(this->Items(QStringLiteral("Выход MIDI")), (Items{{QStringLiteral("Встроенный синтезатор"), false},
+                                                                {"Out A", false},
+                                                                {"Out B", false},
+                                                                {"Broken out", false}}));
     EXPECT_EQ(this->Items(QStringLiteral("Вход MIDI")),
               (Items{{QStringLiteral("Нет"), false}, {"Keys A", true}, {"Keys B", false}, {"Broken keys", false}}));
 }

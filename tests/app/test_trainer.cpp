@@ -12,7 +12,7 @@ struct KeyRow {
     int semitone;
 };
 const KeyRow kKeyRows[] = {
-    {"ZzЯя", 0}, {"XxЧч", 2}, {"CcСс", 4}, {"VvМм", 5},  {"BbИи", 7},  {"NnТт", 9},
+    {"ZzЯя", 0},  {"XxЧч", 2}, {"CcСс", 4}, {"VvМм", 5}, {"BbИи", 7}, {"NnТт", 9},
     {"MmЬь", 11}, {"SsЫы", 1}, {"DdВв", 3}, {"GgПп", 6}, {"HhРр", 8}, {"JjОо", 10},
 };
 
@@ -30,8 +30,8 @@ TEST(KeyboardTable, OtherCharactersPlayNothing)
 {
     // F and А lie where no black key is; digits, punctuation, letters of
     // other rows, a control character, characters outside the code page.
-    const QString others = QString::fromUtf8("FfАаAaQqWwEe019 ;,.ЁёЙй\x1A\t€") + QChar(0x0416 + 0x100) + QChar(0x4E2D) +
-                           QChar(0xFFFD);
+    const QString others =
+        QString::fromUtf8("FfАаAaQqWwEe019 ;,.ЁёЙй\x1A\t€") + QChar(0x0416 + 0x100) + QChar(0x4E2D) + QChar(0xFFFD);
     for (QChar c : others)
         EXPECT_EQ(SemitoneForTypedChar(c, false), -1) << int(c.unicode());
 }
@@ -94,10 +94,10 @@ TEST(Intervals, DrawsForFixedSeeds)
         std::uint32_t seed;
         int first, second, distance;
     } rows[] = {
-        {21, 7, 5, 2},    // two below the first note
-        {37, 1, 4, 3},    // below would leave the octave: above instead
-        {94, 11, 15, 4},  // equal at first: drawn again above, into the next octave
-        {223, 11, 15, 4}, // equal twice: drawn again until they differ
+        {21, 7, 5, 2},     // two below the first note
+        {37, 1, 4, 3},     // below would leave the octave: above instead
+        {94, 11, 15, 4},   // equal at first: drawn again above, into the next octave
+        {223, 11, 15, 4},  // equal twice: drawn again until they differ
         {2, 0, 3, 3},
     };
     for (const Row& r : rows) {
@@ -127,8 +127,18 @@ TEST(Settings, ReadFromText)
         const char* text;
         int expected;
     } rows[] = {
-        {"5", 5},    {" 7 ", 7},   {"+3", 3},   {"900", 10}, {"0", 1},  {"-4", 1},
-        {"", 1},     {"abc", 1},   {"5x", 1},   {"-", 1},    {"1.5", 1}, {"99999999999999999999", 10},
+        {"5", 5},
+        {" 7 ", 7},
+        {"+3", 3},
+        {"900", 10},
+        {"0", 1},
+        {"-4", 1},
+        {"", 1},
+        {"abc", 1},
+        {"5x", 1},
+        {"-", 1},
+        {"1.5", 1},
+        {"99999999999999999999", 10},
         {"-99999999999999999999", 1},
     };
     for (const Row& r : rows)
@@ -144,12 +154,12 @@ TEST(Placement, MovedIntoTheAvailableAreaOnlyWhenItSticksOut)
         TRect designed;
         TPoint expected;
     } rows[] = {
-        {{431, 100, 754, 218}, {431, 100}},    // fits: untouched
-        {{431, 550, 754, 668}, {431, 482}},    // below the bottom
-        {{600, 100, 923, 218}, {477, 100}},    // past the right edge
-        {{431, -30, 754, 88}, {431, 0}},       // above the top
-        {{-50, 500, 273, 618}, {0, 482}},      // two edges at once
-        {{10, 10, 1010, 710}, {0, 0}},         // larger than the screen
+        {{431, 100, 754, 218}, {431, 100}},  // fits: untouched
+        {{431, 550, 754, 668}, {431, 482}},  // below the bottom
+        {{600, 100, 923, 218}, {477, 100}},  // past the right edge
+        {{431, -30, 754, 88}, {431, 0}},     // above the top
+        {{-50, 500, 273, 618}, {0, 482}},    // two edges at once
+        {{10, 10, 1010, 710}, {0, 0}},       // larger than the screen
     };
     for (const Row& r : rows)
         EXPECT_EQ(PlaceInside(r.designed, screen), r.expected) << r.designed.Left << "," << r.designed.Top;

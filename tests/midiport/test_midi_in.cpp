@@ -45,9 +45,9 @@ TEST(MidiInChoice, ParsesEveryForm)
         std::string argument;
         bool valid;
     } cases[] = {
-        {std::nullopt, mikAuto, "", true}, {"", mikAuto, "", true},          {"auto", mikAuto, "", true},
-        {"AUTO", mikAuto, "", true},       {"none", mikNone, "", true},       {"port:USB MIDI", mikPort, "USB MIDI", true},
-        {"port:a:b", mikPort, "a:b", true}, {"port:", mikPort, "", false},    {"auto:x", mikAuto, "", false},
+        {std::nullopt, mikAuto, "", true},  {"", mikAuto, "", true},       {"auto", mikAuto, "", true},
+        {"AUTO", mikAuto, "", true},        {"none", mikNone, "", true},   {"port:USB MIDI", mikPort, "USB MIDI", true},
+        {"port:a:b", mikPort, "a:b", true}, {"port:", mikPort, "", false}, {"auto:x", mikAuto, "", false},
         {"keyboard", mikNone, "", false},
     };
     for (const Case& c : cases) {
@@ -81,8 +81,8 @@ class InboxTest : public ::testing::Test {
 protected:
     FakeMidiPorts ports;
     std::vector<int> heard;
-    std::unique_ptr<TMidiNoteInbox> inbox =
-        std::make_unique<TMidiNoteInbox>(ports, [this](int s) { heard.push_back(s); }, 100);
+    std::unique_ptr<TMidiNoteInbox> inbox = std::make_unique<TMidiNoteInbox>(
+        ports, [this](int s) { heard.push_back(s); }, 100);
 
     // Handles what was posted, as the event loop would.
     static void Pump()

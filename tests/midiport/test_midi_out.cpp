@@ -258,9 +258,8 @@ TEST(MidiOut, AFailingDeviceSaysSoOnceAndCountsWhatItDropped)
     EXPECT_EQ(notices, 0);
     QCoreApplication::processEvents();
     midiOutClose(h);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "ladoton: cannot write MIDI log x: No space left on device\n"
-              "ladoton: MIDI messages dropped after the output failed: 3\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ladoton: cannot write MIDI log x: No space left on device\n"
+                                                      "ladoton: MIDI messages dropped after the output failed: 3\n");
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(recorder.Messages().size(), 2u);
     SetMidiOutFailureHandler(nullptr);

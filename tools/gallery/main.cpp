@@ -28,7 +28,8 @@ int main(int argc, char** argv)
         int failed = 0;
         for (const GalleryScene& scene : GalleryScenes()) {
             const QImage img = scene.render();
-            const QString path = QString::fromLocal8Bit(pngDir) + QLatin1Char('/') + scene.name + QStringLiteral(".png");
+            const QString path =
+                QString::fromLocal8Bit(pngDir) + QLatin1Char('/') + scene.name + QStringLiteral(".png");
             if (!img.save(path)) {
                 std::fprintf(stderr, "gallery: cannot write %s\n", qPrintable(path));
                 ++failed;

@@ -12,10 +12,7 @@
 
 namespace {
 
-QImage Snapshot(const TBitmap& bmp)
-{
-    return bmp.Image().copy();
-}
+QImage Snapshot(const TBitmap& bmp) { return bmp.Image().copy(); }
 
 // A white picture with a magnified copy of its left part on the right.
 QImage WithZoom(TBitmap& bmp, int w, int h, int zoom)

@@ -59,10 +59,7 @@ QImage StyleImage(TfcTextStyle style, bool shadow)
 
 // The keys of the main window at their real size: the caption font is
 // "Times New Roman" bold, 11 pixels.
-void KeyFont(TFont& f)
-{
-    f.SetHeight(-11);
-}
+void KeyFont(TFont& f) { f.SetHeight(-11); }
 
 [[maybe_unused]] const bool stylesRegistered = [] {
     for (const StyleScene& s : kStyles) {

@@ -1,7 +1,7 @@
 #include "tools/gallery/Gallery.h"
 
-#include "controls/flat/FlatUtilities.h"
 #include "controls/flat/FlatPanel.h"
+#include "controls/flat/FlatUtilities.h"
 
 #include <QPainter>
 
@@ -36,15 +36,8 @@ QImage FrameRings()
 std::unique_ptr<TBitmap> SampleGlyph()
 {
     static const char* const rows[] = {
-        "............",
-        "....#.......",
-        "....##......",
-        "....###.....",
-        "....####..##",
-        "....###...##",
-        "....##....##",
-        "....#.....##",
-        "............",
+        "............", "....#.......", "....##......", "....###.....", "....####..##",
+        "....###...##", "....##....##", "....#.....##", "............",
     };
     auto bmp = std::make_unique<TBitmap>(12, 9);
     for (int y = 0; y < bmp->Height(); ++y)

@@ -23,20 +23,15 @@ QImage Selector(ComboState state)
     flat_fixtures::ConfigureSelector(*combo);
     combo->SetItemIndex(0);
     switch (state) {
-    case ComboState::Closed:
-        break;
+    case ComboState::Closed: break;
     case ComboState::Focused:
         form.Show();
         QCoreApplication::processEvents();
         combo->SetFocus();
         QCoreApplication::processEvents();
         break;
-    case ComboState::Dropped:
-        combo->SetDroppedDown(true);
-        break;
-    case ComboState::Disabled:
-        combo->SetEnabled(false);
-        break;
+    case ComboState::Dropped: combo->SetDroppedDown(true); break;
+    case ComboState::Disabled: combo->SetEnabled(false); break;
     }
     TBitmap bmp(combo->Width() + 20, combo->Height() + 20);
     bmp.Canvas().Brush().Color = clBtnFace;

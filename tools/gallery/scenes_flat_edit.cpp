@@ -124,8 +124,8 @@ QImage PauseField(bool hot, Arrow pressed)
     QApplication::sendEvent(arrow, &press);
     QCoreApplication::processEvents();
     QImage img = s.form->grab().toImage();
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), arrow->mapToGlobal(QPointF(5, 5)),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), arrow->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(arrow, &release);
     s.form->Hide();
     return img;

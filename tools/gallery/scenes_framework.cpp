@@ -49,7 +49,8 @@ QImage Labels()
     const struct {
         TAlignment a;
         const char* text;
-    } rows[] = {{taLeftJustify, "Устройство MIDI успешно открыто."}, {taCenter, "первая октава"},
+    } rows[] = {{taLeftJustify, "Устройство MIDI успешно открыто."},
+                {taCenter, "первая октава"},
                 {taRightJustify, " Количество нот:  "}};
     int y = 8;
     for (const auto& r : rows) {
@@ -79,8 +80,8 @@ QImage Labels()
 QImage Panels()
 {
     Host h(330, 70, clBlue);
-    const TBevelCut cuts[][2] = {{bvRaised, bvNone}, {bvRaised, bvRaised}, {bvLowered, bvNone},
-                                 {bvRaised, bvLowered}, {bvLowered, bvRaised}};
+    const TBevelCut cuts[][2] = {
+        {bvRaised, bvNone}, {bvRaised, bvRaised}, {bvLowered, bvNone}, {bvRaised, bvLowered}, {bvLowered, bvRaised}};
     int x = 8;
     for (const auto& c : cuts) {
         auto* p = h.Add<TPanel>(x, 8, 56, 41);

@@ -60,7 +60,7 @@ QImage KeyboardScene()
 QImage AllShapes()
 {
     constexpr int kCellW = 90, kCellH = 70, kW = 80, kH = 60;
-    const TfcButtonShape shapes[] = {bsRoundRect, bsEllipse, bsTriangle, bsArrow, bsDiamond,
+    const TfcButtonShape shapes[] = {bsRoundRect, bsEllipse, bsTriangle,  bsArrow, bsDiamond,
                                      bsRect,      bsStar,    bsTrapezoid, bsCustom};
     const TfcShapeOrientation orientations[] = {soUp, soRight, soDown, soLeft};
     Host h(10 + 9 * kCellW, 10 + 4 * kCellH);

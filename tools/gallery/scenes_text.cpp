@@ -84,7 +84,10 @@ QImage Prefixes()
         {"Do && Re, &Mi", 0},
         {"Trailing lone &", 0},
         {"&Shown && literally", DT_NOPREFIX},
-        {"Ok &" "\xD0\xA0" "e", 0},
+        {"Ok &"
+         "\xD0\xA0"
+         "e",
+         0},
     };
     int y = 8;
     for (const auto& [text, flags] : lines) {
@@ -156,7 +159,8 @@ QImage Faces()
     c.Font().SetName("Times New Roman");
     c.Font().SetHeight(-11);
     c.Font().SetStyle(fsBold);
-    const std::pair<TColor, int> relief[] = {{clBtnShadow, 1}, {clBtnHighlight, -1}, {clBtnShadow, 1}, {cl3DDkShadow, 0}};
+    const std::pair<TColor, int> relief[] = {
+        {clBtnShadow, 1}, {clBtnHighlight, -1}, {clBtnShadow, 1}, {cl3DDkShadow, 0}};
     for (const auto& [color, d] : relief) {
         c.Font().SetColor(color);
         c.TextOut(10 + d, 120 + d, "ДО РЕ МИ ФА СОЛЬ ЛЯ СИ");
@@ -175,4 +179,4 @@ const GalleryRegistrar kRotation("text-rotation", Rotation);
 const GalleryRegistrar kJustification("text-justification", Justification);
 const GalleryRegistrar kFaces("text-faces", Faces);
 
-} // namespace
+}  // namespace

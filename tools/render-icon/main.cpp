@@ -6,8 +6,8 @@
 
 #include "app/AppIcon.h"
 
-#include <QDir>
 #include <QCoreApplication>
+#include <QDir>
 #include <QImage>
 
 #include <cstdio>

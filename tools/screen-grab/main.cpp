@@ -24,7 +24,7 @@ bool IsBlank(const QImage& img)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -23,7 +23,4 @@ inline std::vector<std::string> PixelArt(const TBitmap& bmp, const std::map<TCol
     return rows;
 }
 
-inline void FillBitmap(TBitmap& bmp, TColor c)
-{
-    bmp.Image().fill(ColorToPixel(c));
-}
+inline void FillBitmap(TBitmap& bmp, TColor c) { bmp.Image().fill(ColorToPixel(c)); }

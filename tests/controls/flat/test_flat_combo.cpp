@@ -63,10 +63,7 @@ std::vector<std::string> Art(const TBitmap& bmp, const TRect& r, const std::map<
     return rows;
 }
 
-TColor At(const TBitmap& bmp, int x, int y)
-{
-    return bmp.Pixel(x + 10, y + 10);
-}
+TColor At(const TBitmap& bmp, int x, int y) { return bmp.Pixel(x + 10, y + 10); }
 
 bool OutsideUntouched(const TBitmap& bmp)
 {
@@ -111,10 +108,10 @@ TEST(FlatCombo, FrameRingsAndArrowButton)
         int x, y;
         TColor c;
     } probes[] = {
-        {0, 0, kBorder},          {0, 22, kBorder},         {177, 0, kBorder},        {178, 11, kBorder},
-        {1, 1, clWhite},          {2, 2, clWhite},          {177, 11, clWhite},       {176, 20, clWhite},
-        {175, 11, clWhite},       {190, 0, kBorder},        {190, 22, kBorder},       {179, 1, kArrowBack},
-        {189, 21, kArrowBack},    {184, 12, clBlack},       {182, 10, clBlack},       {186, 10, clBlack},
+        {0, 0, kBorder},       {0, 22, kBorder},   {177, 0, kBorder},  {178, 11, kBorder},
+        {1, 1, clWhite},       {2, 2, clWhite},    {177, 11, clWhite}, {176, 20, clWhite},
+        {175, 11, clWhite},    {190, 0, kBorder},  {190, 22, kBorder}, {179, 1, kArrowBack},
+        {189, 21, kArrowBack}, {184, 12, clBlack}, {182, 10, clBlack}, {186, 10, clBlack},
     };
     for (const auto& p : probes)
         EXPECT_EQ(At(*bmp, p.x, p.y), p.c) << p.x << "," << p.y;
@@ -189,12 +186,12 @@ TEST(FlatCombo, FocusedClosedDropDownListShowsAContinuousHighlight)
     auto focused = Render(*c);
     for (int y = 3; y < 20; ++y) {
         EXPECT_EQ(At(*focused, 3, y), hl) << y;
-        EXPECT_EQ(At(*focused, 174, y), hl) << y;   // end of the selection edge
-        EXPECT_EQ(At(*focused, 160, y), hl) << y;   // the field under the text
+        EXPECT_EQ(At(*focused, 174, y), hl) << y;  // end of the selection edge
+        EXPECT_EQ(At(*focused, 160, y), hl) << y;  // the field under the text
         EXPECT_EQ(At(*focused, 175, y), clWhite) << y;
     }
     for (int x = 3; x < 175; ++x) {
-        EXPECT_EQ(At(*focused, x, 3), hl) << x;    // the focus frame's top and bottom
+        EXPECT_EQ(At(*focused, x, 3), hl) << x;  // the focus frame's top and bottom
         EXPECT_EQ(At(*focused, x, 19), hl) << x;
         EXPECT_EQ(At(*focused, x, 2), clWhite) << x;
     }

@@ -44,15 +44,9 @@ void Colour(T* c)
 }
 
 // The whole control as it shows on screen (editor, children and frame).
-QImage Grab(QWidget* w)
-{
-    return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
+QImage Grab(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-TColor At(const QImage& img, int x, int y)
-{
-    return PixelToColor(img.pixel(x, y));
-}
+TColor At(const QImage& img, int x, int y) { return PixelToColor(img.pixel(x, y)); }
 
 TEST(FlatMemoFrame, ProbesOfTheIdleAndHotLooks)
 {
@@ -77,8 +71,8 @@ TEST(FlatMemoFrame, ProbesOfTheIdleAndHotLooks)
         const struct {
             int x, y;
             TColor c;
-        } probes[] = {{0, 0, kBorder},      {119, 0, kBorder},     {0, 59, kBorder},     {119, 59, kBorder},
-                      {60, 0, kBorder},     {1, 1, look.inner},    {2, 2, look.inner},   {118, 58, look.inner},
+        } probes[] = {{0, 0, kBorder},       {119, 0, kBorder},    {0, 59, kBorder},     {119, 59, kBorder},
+                      {60, 0, kBorder},      {1, 1, look.inner},   {2, 2, look.inner},   {118, 58, look.inner},
                       {117, 30, look.inner}, {60, 57, look.inner}, {60, 30, look.inner}, {4, 50, look.inner}};
         for (const auto& p : probes)
             EXPECT_EQ(At(img, p.x, p.y), p.c) << (look.hot ? "hot " : "idle ") << p.x << "," << p.y;
@@ -192,14 +186,15 @@ TEST(FlatColours, ColorFlatAfterParentColorAndBack)
     // Derived colours follow the parent as well.
     memo->SetUseAdvColors(true);
     EXPECT_TRUE(memo->ParentColor());
-    EXPECT_EQ(memo->ColorBorder(), DeriveShade(RGB(7, 8, 9), TFlatMemo::DefaultColorBorder, 50, TShadeDirection::Darken));
+    EXPECT_EQ(memo->ColorBorder(),
+              DeriveShade(RGB(7, 8, 9), TFlatMemo::DefaultColorBorder, 50, TShadeDirection::Darken));
     memo->SetUseAdvColors(false);
     EXPECT_FALSE(memo->ParentColor());
 }
 
 TEST(FlatEditHeight, FollowsTheFontOnceTheLayoutIsRead)
 {
-    TForm form(nullptr);  // loading until AfterConstruction
+    TForm form(nullptr);                // loading until AfterConstruction
     auto* edit = new TFlatEdit(&form);  // owned by the form
     edit->SetParent(&form);
     edit->SetBounds(5, 5, 121, 30);

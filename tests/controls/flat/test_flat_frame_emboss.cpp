@@ -17,10 +17,7 @@ struct FrameCase {
     std::vector<std::string> expected;  // the whole 6 x 6 image
 };
 
-void PrintTo(const FrameCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
 
 class FlatFrame : public ::testing::TestWithParam<FrameCase> {};
 
@@ -45,10 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"ThreeRingsOn4x4", {1, 1, 5, 5}, 3, {"......", ".TTTB.", ".TTBB.", ".TBBB.", ".BBBB.", "......"}},
         FrameCase{"SinglePixel", {2, 2, 3, 3}, 1, {"......", "......", "..B...", "......", "......", "......"}},
         FrameCase{"OneColumn", {2, 1, 3, 4}, 2, {"......", "..B...", "..B...", "..B...", "......", "......"}},
-        FrameCase{"ZeroRings", {1, 1, 5, 5}, 0, kBlank},
-        FrameCase{"NegativeRings", {1, 1, 5, 5}, -3, kBlank},
-        FrameCase{"ZeroWidth", {2, 1, 2, 5}, 1, kBlank},
-        FrameCase{"Inverted", {5, 5, 1, 1}, 1, kBlank}),
+        FrameCase{"ZeroRings", {1, 1, 5, 5}, 0, kBlank}, FrameCase{"NegativeRings", {1, 1, 5, 5}, -3, kBlank},
+        FrameCase{"ZeroWidth", {2, 1, 2, 5}, 1, kBlank}, FrameCase{"Inverted", {5, 5, 1, 1}, 1, kBlank}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FlatFrame, LeavesTheCallersRectangleAndUsesAOnePixelPen)
@@ -86,8 +81,7 @@ TEST(EmbossedGlyph, ShadowOnTheShapeHighlightOnePixelDownRight)
     const auto glyph = MakeEmbossedGlyph(*source, clBlack, kFace, kHighlight, kShadow, TEmbossHighlight::Draw);
     ASSERT_EQ(glyph->Width(), 5);
     ASSERT_EQ(glyph->Height(), 5);
-    EXPECT_EQ(PixelArt(*glyph, kEmbossLegend),
-              (std::vector<std::string>{".....", ".SS..", ".SSH.", "..HH.", "...SS"}));
+    EXPECT_EQ(PixelArt(*glyph, kEmbossLegend), (std::vector<std::string>{".....", ".SS..", ".SSH.", "..HH.", "...SS"}));
 }
 
 TEST(EmbossedGlyph, WithoutHighlightOnlyTheShadowIsDrawn)
@@ -100,8 +94,7 @@ TEST(EmbossedGlyph, WithoutHighlightOnlyTheShadowIsDrawn)
 TEST(EmbossedGlyph, KeyMayBeAnyColourAndSourceIsUntouched)
 {
     const auto source = ShapeBitmap({"#.", ".."});
-    const auto glyph =
-        MakeEmbossedGlyph(*source, RGB(0, 128, 0), kFace, kHighlight, kShadow, TEmbossHighlight::Draw);
+    const auto glyph = MakeEmbossedGlyph(*source, RGB(0, 128, 0), kFace, kHighlight, kShadow, TEmbossHighlight::Draw);
     EXPECT_EQ(PixelArt(*glyph, kEmbossLegend), (std::vector<std::string>{".S", "SS"}));
     EXPECT_EQ(PixelToColor(source->ScanLine(0)[0]), clBlack);
 }

@@ -47,10 +47,7 @@ const char* LayoutName(TButtonLayout l)
     return names[l];
 }
 
-std::string Auto(int v)
-{
-    return v < 0 ? "Auto" : std::to_string(v);
-}
+std::string Auto(int v) { return v < 0 ? "Auto" : std::to_string(v); }
 
 struct GlyphCase {
     TButtonLayout layout;
@@ -80,19 +77,14 @@ TEST_P(FlatLayoutGlyphOnly, PlacesTheCell)
 
 INSTANTIATE_TEST_SUITE_P(
     AllLayouts, FlatLayoutGlyphOnly,
-    ::testing::Values(GlyphCase{blGlyphLeft, -1, -1, {24, 16}, {36, 20}},
-                      GlyphCase{blGlyphLeft, -1, 4, {24, 16}, {36, 20}},
-                      GlyphCase{blGlyphLeft, 3, -1, {3, 16}, {15, 20}},
-                      GlyphCase{blGlyphLeft, 3, 4, {3, 16}, {15, 20}},
-                      GlyphCase{blGlyphRight, -1, -1, {24, 16}, {24, 20}},
-                      GlyphCase{blGlyphRight, -1, 4, {24, 16}, {24, 20}},
-                      GlyphCase{blGlyphRight, 3, -1, {45, 16}, {45, 20}},
-                      GlyphCase{blGlyphTop, -1, -1, {24, 16}, {30, 24}},
-                      GlyphCase{blGlyphTop, -1, 4, {24, 16}, {30, 24}},
-                      GlyphCase{blGlyphTop, 3, 4, {24, 3}, {30, 11}},
-                      GlyphCase{blGlyphBottom, -1, -1, {24, 16}, {30, 16}},
-                      GlyphCase{blGlyphBottom, -1, 4, {24, 16}, {30, 16}},
-                      GlyphCase{blGlyphBottom, 3, -1, {24, 29}, {30, 29}}),
+    ::testing::Values(
+        GlyphCase{blGlyphLeft, -1, -1, {24, 16}, {36, 20}}, GlyphCase{blGlyphLeft, -1, 4, {24, 16}, {36, 20}},
+        GlyphCase{blGlyphLeft, 3, -1, {3, 16}, {15, 20}}, GlyphCase{blGlyphLeft, 3, 4, {3, 16}, {15, 20}},
+        GlyphCase{blGlyphRight, -1, -1, {24, 16}, {24, 20}}, GlyphCase{blGlyphRight, -1, 4, {24, 16}, {24, 20}},
+        GlyphCase{blGlyphRight, 3, -1, {45, 16}, {45, 20}}, GlyphCase{blGlyphTop, -1, -1, {24, 16}, {30, 24}},
+        GlyphCase{blGlyphTop, -1, 4, {24, 16}, {30, 24}}, GlyphCase{blGlyphTop, 3, 4, {24, 3}, {30, 11}},
+        GlyphCase{blGlyphBottom, -1, -1, {24, 16}, {30, 16}}, GlyphCase{blGlyphBottom, -1, 4, {24, 16}, {30, 16}},
+        GlyphCase{blGlyphBottom, 3, -1, {24, 29}, {30, 29}}),
     [](const auto& info) {
         const GlyphCase& c = info.param;
         return std::string(LayoutName(c.layout)) + "Margin" + Auto(c.margin) + "Spacing" + Auto(c.spacing);
@@ -141,8 +133,8 @@ TEST_P(FlatLayoutGlyphAndCaption, KeepsMarginAndSpacingRules)
     const TPoint client{80, 60};
     const TPoint cell{12, 8};
     const TBitmap glyph(cell.x, cell.y);
-    const auto l = LayoutGlyphAndCaption(m.canvas, {0, 0, client.x, client.y}, {0, 0}, c.layout, c.spacing,
-                                         c.margin, &glyph, 1, "Abc");
+    const auto l = LayoutGlyphAndCaption(m.canvas, {0, 0, client.x, client.y}, {0, 0}, c.layout, c.spacing, c.margin,
+                                         &glyph, 1, "Abc");
     EXPECT_EQ(l.CaptionArea.Width(), text.x);
     EXPECT_EQ(l.CaptionArea.Height(), text.y);
 
@@ -241,9 +233,9 @@ struct OverlapCase {
 TEST(FlatRects, OverlapNeedsASharedPixel)
 {
     const OverlapCase cases[] = {
-        {{0, 0, 10, 10}, {5, 5, 15, 15}, true},  {{0, 0, 10, 10}, {10, 0, 20, 10}, false},
-        {{0, 0, 10, 10}, {2, 2, 3, 3}, true},    {{0, 0, 10, 10}, {0, 10, 10, 20}, false},
-        {{0, 0, 10, 10}, {3, 3, 3, 8}, false},   {{10, 10, 0, 0}, {0, 0, 10, 10}, false},
+        {{0, 0, 10, 10}, {5, 5, 15, 15}, true}, {{0, 0, 10, 10}, {10, 0, 20, 10}, false},
+        {{0, 0, 10, 10}, {2, 2, 3, 3}, true},   {{0, 0, 10, 10}, {0, 10, 10, 20}, false},
+        {{0, 0, 10, 10}, {3, 3, 3, 8}, false},  {{10, 10, 0, 0}, {0, 0, 10, 10}, false},
         {{-5, -5, 1, 1}, {0, 0, 4, 4}, true},
     };
     for (const auto& c : cases) {

@@ -8,10 +8,7 @@
 
 namespace {
 
-TColor PatternAt(int x, int y)
-{
-    return RGB(x * 5, y * 7, (x + y) % 2 ? 200 : 50);
-}
+TColor PatternAt(int x, int y) { return RGB(x * 5, y * 7, (x + y) % 2 ? 200 : 50); }
 
 // A parent whose every pixel tells where it is.
 class PatternParent : public TCustomControl {
@@ -78,7 +75,7 @@ TEST(FlatPanel, FillsWithItsColourInsideAOnePixelFrame)
     const struct {
         int x, y;
         TColor c;
-    } probes[] = {{0, 0, kLight}, {28, 0, kLight}, {29, 0, kDark},  {0, 18, kLight}, {0, 19, kDark},
+    } probes[] = {{0, 0, kLight},  {28, 0, kLight}, {29, 0, kDark},  {0, 18, kLight}, {0, 19, kDark},
                   {29, 19, kDark}, {29, 10, kDark}, {15, 19, kDark}, {1, 1, kFace},   {28, 18, kFace}};
     for (const auto& pr : probes)
         EXPECT_EQ(bmp->Pixel(pr.x, pr.y), pr.c) << pr.x << "," << pr.y;

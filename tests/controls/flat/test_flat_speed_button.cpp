@@ -202,22 +202,61 @@ TEST_F(FlatButtonTest, StateTableUnderPointerEvents)
     const std::vector<PressRow> rows = {
         {"click", 0, false, false, {{Op::Press, State::Down}, {Op::ReleaseIn, State::Up}}, 1, false},
         {"drag out and back in",
-         0, false, false,
+         0,
+         false,
+         false,
          {{Op::Press, State::Down}, {Op::MoveOut, State::Up}, {Op::MoveIn, State::Down}, {Op::ReleaseIn, State::Up}},
-         1, false},
-        {"released outside", 0, false, false,
-         {{Op::Press, State::Down}, {Op::MoveOut, State::Up}, {Op::ReleaseOut, State::Up}}, 0, false},
-        {"released on the bottom row", 0, false, false,
-         {{Op::Press, State::Down}, {Op::ReleaseBottomRow, State::Up}}, 0, false},
-        {"group click latches", 1, false, false, {{Op::Press, State::Down}, {Op::ReleaseIn, State::Exclusive}}, 1, true},
-        {"latched stays down", 1, false, true,
-         {{Op::Press, State::Exclusive}, {Op::ReleaseIn, State::Exclusive}}, 1, true},
-        {"latched with AllowAllUp goes up", 1, true, true,
-         {{Op::Press, State::Exclusive}, {Op::ReleaseIn, State::Up}}, 1, false},
-        {"latched dragged out", 1, false, true,
-         {{Op::Press, State::Exclusive}, {Op::MoveOut, State::Exclusive}, {Op::ReleaseOut, State::Exclusive}}, 0, true},
-        {"group button dragged out", 1, false, false,
-         {{Op::Press, State::Down}, {Op::MoveOut, State::Up}, {Op::ReleaseOut, State::Up}}, 0, false},
+         1,
+         false},
+        {"released outside",
+         0,
+         false,
+         false,
+         {{Op::Press, State::Down}, {Op::MoveOut, State::Up}, {Op::ReleaseOut, State::Up}},
+         0,
+         false},
+        {"released on the bottom row",
+         0,
+         false,
+         false,
+         {{Op::Press, State::Down}, {Op::ReleaseBottomRow, State::Up}},
+         0,
+         false},
+        {"group click latches",
+         1,
+         false,
+         false,
+         {{Op::Press, State::Down}, {Op::ReleaseIn, State::Exclusive}},
+         1,
+         true},
+        {"latched stays down",
+         1,
+         false,
+         true,
+         {{Op::Press, State::Exclusive}, {Op::ReleaseIn, State::Exclusive}},
+         1,
+         true},
+        {"latched with AllowAllUp goes up",
+         1,
+         true,
+         true,
+         {{Op::Press, State::Exclusive}, {Op::ReleaseIn, State::Up}},
+         1,
+         false},
+        {"latched dragged out",
+         1,
+         false,
+         true,
+         {{Op::Press, State::Exclusive}, {Op::MoveOut, State::Exclusive}, {Op::ReleaseOut, State::Exclusive}},
+         0,
+         true},
+        {"group button dragged out",
+         1,
+         false,
+         false,
+         {{Op::Press, State::Down}, {Op::MoveOut, State::Up}, {Op::ReleaseOut, State::Up}},
+         0,
+         false},
     };
     const TPoint in{30, 30}, out{150, 80}, bottomRow{30, 20 + 25};
     for (const PressRow& row : rows) {
@@ -346,7 +385,8 @@ TEST(FlatSpeedButtonModal, ResultReachesTheFormBeforeOnClickAndClosesItAfterward
     answer->SetModalResult(mrOk);
     Log log;
     answer->OnClick = [&](TComponent*) {
-        log.push_back("click: result " + std::to_string(dialog.ModalResult()) + (dialog.Visible() ? ", open" : ", closed"));
+        log.push_back("click: result " + std::to_string(dialog.ModalResult()) +
+                      (dialog.Visible() ? ", open" : ", closed"));
     };
     QTimer::singleShot(0, [&] { QTest::mouseClick(answer, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5)); });
     const TModalResult result = dialog.ShowModal();
@@ -486,20 +526,51 @@ TEST_F(FlatButtonTest, BackgroundAndFramePerState)
     const TColor down = TFlatSpeedButton::DefaultColorDown;
     const std::vector<LookRow> rows = {
         {"up", [](TFlatSpeedButton&) {}, face, border, border},
-        {"hovered", [&](TFlatSpeedButton&) { Move({30, 30}); }, focused, clWhite, clBlack},
-        {"pressed", [&](TFlatSpeedButton&) { Move({30, 30}); Press({30, 30}); }, down, clBlack, clWhite},
-        {"exclusive", [](TFlatSpeedButton& b) { b.SetGroupIndex(1); b.SetDown(true); }, down, clBlack, clWhite},
-        {"exclusive hovered", [&](TFlatSpeedButton& b) { b.SetGroupIndex(1); b.SetDown(true); Move({30, 30}); },
+        {"hovered",
+         [&](TFlatSpeedButton&) {
+             Move({30, 30});
+         },
+         focused, clWhite, clBlack},
+        {"pressed",
+         [&](TFlatSpeedButton&) {
+             Move({30, 30});
+             Press({30, 30});
+         },
+         down, clBlack, clWhite},
+        {"exclusive",
+         [](TFlatSpeedButton& b) {
+             b.SetGroupIndex(1);
+             b.SetDown(true);
+         },
+         down, clBlack, clWhite},
+        {"exclusive hovered",
+         [&](TFlatSpeedButton& b) {
+             b.SetGroupIndex(1);
+             b.SetDown(true);
+             Move({30, 30});
+         },
          focused, clBlack, clWhite},
         {"disabled", [](TFlatSpeedButton& b) { b.SetEnabled(false); }, face, border, border},
-        {"tmAlways hovered", [&](TFlatSpeedButton& b) { b.SetTransparentMode(tmAlways); Move({30, 30}); }, kMarker,
-         clWhite, clBlack},
+        {"tmAlways hovered",
+         [&](TFlatSpeedButton& b) {
+             b.SetTransparentMode(tmAlways);
+             Move({30, 30});
+         },
+         kMarker, clWhite, clBlack},
         {"tmNotFocused", [](TFlatSpeedButton& b) { b.SetTransparentMode(tmNotFocused); }, kMarker, border, border},
-        {"tmNotFocused hovered", [&](TFlatSpeedButton& b) { b.SetTransparentMode(tmNotFocused); Move({30, 30}); },
+        {"tmNotFocused hovered",
+         [&](TFlatSpeedButton& b) {
+             b.SetTransparentMode(tmNotFocused);
+             Move({30, 30});
+         },
          focused, clWhite, clBlack},
         {"tmNotFocused pressed",
-         [&](TFlatSpeedButton& b) { b.SetTransparentMode(tmNotFocused); Move({30, 30}); Press({30, 30}); }, down,
-         clBlack, clWhite},
+         [&](TFlatSpeedButton& b) {
+             b.SetTransparentMode(tmNotFocused);
+             Move({30, 30});
+             Press({30, 30});
+         },
+         down, clBlack, clWhite},
     };
     for (const LookRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -581,9 +652,9 @@ TEST_F(FlatButtonTest, GlyphCellPerStateAndEmbossedWhenDisabled)
     b->SetEnabled(false);
     const auto bmp = Look(*b);
     const TPoint g = b->GlyphOrigin();
-    EXPECT_EQ(bmp->Pixel(g.x + 9, g.y + 5), Rgb(clBtnShadow));      // the stem
-    EXPECT_EQ(bmp->Pixel(g.x + 11, g.y + 10), Rgb(clBtnHighlight)); // right of the stem, one lower
-    EXPECT_EQ(bmp->Pixel(g.x + 1, g.y + 1), RGB(90, 90, 200));      // background shows
+    EXPECT_EQ(bmp->Pixel(g.x + 9, g.y + 5), Rgb(clBtnShadow));       // the stem
+    EXPECT_EQ(bmp->Pixel(g.x + 11, g.y + 10), Rgb(clBtnHighlight));  // right of the stem, one lower
+    EXPECT_EQ(bmp->Pixel(g.x + 1, g.y + 1), RGB(90, 90, 200));       // background shows
 }
 
 TEST_F(FlatButtonTest, DisabledCaptionIsEtched)
@@ -613,9 +684,12 @@ TEST_F(FlatButtonTest, BadGlyphsAndCaptionsDrawNothingOutside)
         int glyphWidth, glyphHeight, numGlyphs;
         int captionLength;
     } rows[] = {
-        {"empty glyph", 0, 0, 1, 0},        {"glyph wider than the button", 300, 20, 1, 3},
-        {"width not a multiple", 33, 16, 2, 3}, {"narrower than its count", 3, 16, 4, 0},
-        {"count below range", 16, 16, 0, 0}, {"count above range", 40, 16, 9, 0},
+        {"empty glyph", 0, 0, 1, 0},
+        {"glyph wider than the button", 300, 20, 1, 3},
+        {"width not a multiple", 33, 16, 2, 3},
+        {"narrower than its count", 3, 16, 4, 0},
+        {"count below range", 16, 16, 0, 0},
+        {"count above range", 40, 16, 9, 0},
         {"very long caption", 16, 16, 1, 5000},
     };
     for (const auto& r : rows) {

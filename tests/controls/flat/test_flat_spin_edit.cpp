@@ -68,10 +68,7 @@ struct PauseForm {
     ~PauseForm() { form.Hide(); }
 };
 
-QWidget* EditorOf(TFlatSpinEditInteger* s)
-{
-    return s->Editor();
-}
+QWidget* EditorOf(TFlatSpinEditInteger* s) { return s->Editor(); }
 
 TEST(FlatSpinGeometry, TheMainWindowsFieldsWithTheWindowFont)
 {
@@ -183,7 +180,7 @@ TEST(FlatSpinKeys, WithoutTypingTheArrowsAndKeysStillStep)
         int key;
         Qt::KeyboardModifiers mods;
         int beeps;
-    } refused[] = {{Qt::Key_5, {}, 1}, {Qt::Key_Backspace, {}, 1}, {Qt::Key_Delete, {}, 1},
+    } refused[] = {{Qt::Key_5, {}, 1},     {Qt::Key_Backspace, {}, 1},          {Qt::Key_Delete, {}, 1},
                    {Qt::Key_Minus, {}, 1}, {Qt::Key_V, Qt::ControlModifier, 0}, {Qt::Key_X, Qt::ControlModifier, 0}};
     for (const auto& r : refused) {
         const int before = beeps.count;

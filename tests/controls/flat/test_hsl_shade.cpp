@@ -29,9 +29,12 @@ TEST(Hsl, ScaledValuesOfKnownColours)
         TColor colour;
         THslScaled hsl;
     } cases[] = {
-        {RGB(255, 0, 0), {0, 240, 120}},    {RGB(0, 255, 0), {80, 240, 120}},
-        {RGB(0, 0, 255), {159, 240, 120}},  {clWhite, {0, 0, 240}},
-        {clBlack, {0, 0, 0}},               {RGB(160, 150, 131), {26, 32, 137}},
+        {RGB(255, 0, 0), {0, 240, 120}},
+        {RGB(0, 255, 0), {80, 240, 120}},
+        {RGB(0, 0, 255), {159, 240, 120}},
+        {clWhite, {0, 0, 240}},
+        {clBlack, {0, 0, 0}},
+        {RGB(160, 150, 131), {26, 32, 137}},
         {RGB(212, 208, 200), {27, 29, 194}},
         // Hue 86.5 on the 239 scale: the half goes to the even 86.
         {RGB(1, 240, 42), {86, 238, 113}},
@@ -76,10 +79,7 @@ TEST(Hsl, OutOfRangeInputGivesLimitedChannels)
 // Shades.
 constexpr TColor kBase = RGB(160, 150, 131);  // scaled (26, 32, 137)
 
-int Lightness(TColor c)
-{
-    return ColorToHslScaled(c).L;
-}
+int Lightness(TColor c) { return ColorToHslScaled(c).L; }
 
 TEST(Shade, PercentZeroKeepsTheCurrentColour)
 {

@@ -20,16 +20,16 @@ TEST_P(EvaluatorValue, Computes)
     EXPECT_EQ(TfcEvaluator::Evaluate(QString::fromUtf8(GetParam().text)), GetParam().value) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Expressions, EvaluatorValue,
-    ::testing::Values(ValueCase{"42", 42}, ValueCase{"  7 ", 7}, ValueCase{"149/2", 74}, ValueCase{"74 / 2", 37},
-                      ValueCase{"2+3*4", 14}, ValueCase{"2*3+4", 10}, ValueCase{"10-4-3", 3},
-                      ValueCase{"2 - 1 - 2 - 1", -2},           // left to right, one operation at a time
-                      ValueCase{"2 * 3 + 12 * 3", 42},         // "2 * 3" is not folded inside "12 * 3"
-                      ValueCase{"100/7*7", 98}, ValueCase{"3-10/2", -2}, ValueCase{"0-7/2", -3},
-                      ValueCase{"3 - 5 - 1", -3},                // a negative result is an operand again
-                      ValueCase{"2147483647", std::numeric_limits<int>::max()},
-                      ValueCase{"0-2147483647-1", std::numeric_limits<int>::min()}));
+INSTANTIATE_TEST_SUITE_P(Expressions, EvaluatorValue,
+                         ::testing::Values(ValueCase{"42", 42}, ValueCase{"  7 ", 7}, ValueCase{"149/2", 74},
+                                           ValueCase{"74 / 2", 37}, ValueCase{"2+3*4", 14}, ValueCase{"2*3+4", 10},
+                                           ValueCase{"10-4-3", 3},
+                                           ValueCase{"2 - 1 - 2 - 1", -2},   // left to right, one operation at a time
+                                           ValueCase{"2 * 3 + 12 * 3", 42},  // "2 * 3" is not folded inside "12 * 3"
+                                           ValueCase{"100/7*7", 98}, ValueCase{"3-10/2", -2}, ValueCase{"0-7/2", -3},
+                                           ValueCase{"3 - 5 - 1", -3},  // a negative result is an operand again
+                                           ValueCase{"2147483647", std::numeric_limits<int>::max()},
+                                           ValueCase{"0-2147483647-1", std::numeric_limits<int>::min()}));
 
 enum class Fails { Operation, Conversion };
 
@@ -62,21 +62,19 @@ const char* const kOnlyAlpha = "Only alpha characters \"+\", \"-\", \"x\", and \
 
 INSTANTIATE_TEST_SUITE_P(
     Malformed, EvaluatorError,
-    ::testing::Values(ErrorCase{"WIDTH", Fails::Operation, kOnlyAlpha}, ErrorCase{"1.5", Fails::Operation, kOnlyAlpha},
-                      ErrorCase{"2\t+ 3", Fails::Operation, kOnlyAlpha}, ErrorCase{"(1)", Fails::Operation, kOnlyAlpha},
-                      ErrorCase{"5/0", Fails::Operation, "Divide By Zero Error"},
-                      ErrorCase{"5/(0)", Fails::Operation, kOnlyAlpha},
-                      ErrorCase{"1 + 10/0", Fails::Operation, "Divide By Zero Error"},
-                      ErrorCase{"2147483647+1", Fails::Operation, nullptr},
-                      ErrorCase{"65536*65536", Fails::Operation, nullptr},
-                      ErrorCase{"0-2147483647-2", Fails::Operation, nullptr},
-                      ErrorCase{"0-2147483647-1/0-1", Fails::Operation, "Divide By Zero Error"},
-                      ErrorCase{"", Fails::Conversion, nullptr}, ErrorCase{"   ", Fails::Conversion, nullptr},
-                      ErrorCase{"-5", Fails::Conversion, nullptr}, ErrorCase{"5-", Fails::Conversion, nullptr},
-                      ErrorCase{"1 2", Fails::Conversion, nullptr}, ErrorCase{"3 * * 4", Fails::Conversion, nullptr},
-                      ErrorCase{"1,2", Fails::Conversion, nullptr}, ErrorCase{"+", Fails::Conversion, nullptr},
-                      ErrorCase{"99999999999", Fails::Conversion, nullptr},
-                      ErrorCase{"2147483648", Fails::Conversion, nullptr}));
+    ::testing::Values(
+        ErrorCase{"WIDTH", Fails::Operation, kOnlyAlpha}, ErrorCase{"1.5", Fails::Operation, kOnlyAlpha},
+        ErrorCase{"2\t+ 3", Fails::Operation, kOnlyAlpha}, ErrorCase{"(1)", Fails::Operation, kOnlyAlpha},
+        ErrorCase{"5/0", Fails::Operation, "Divide By Zero Error"}, ErrorCase{"5/(0)", Fails::Operation, kOnlyAlpha},
+        ErrorCase{"1 + 10/0", Fails::Operation, "Divide By Zero Error"},
+        ErrorCase{"2147483647+1", Fails::Operation, nullptr}, ErrorCase{"65536*65536", Fails::Operation, nullptr},
+        ErrorCase{"0-2147483647-2", Fails::Operation, nullptr},
+        ErrorCase{"0-2147483647-1/0-1", Fails::Operation, "Divide By Zero Error"},
+        ErrorCase{"", Fails::Conversion, nullptr}, ErrorCase{"   ", Fails::Conversion, nullptr},
+        ErrorCase{"-5", Fails::Conversion, nullptr}, ErrorCase{"5-", Fails::Conversion, nullptr},
+        ErrorCase{"1 2", Fails::Conversion, nullptr}, ErrorCase{"3 * * 4", Fails::Conversion, nullptr},
+        ErrorCase{"1,2", Fails::Conversion, nullptr}, ErrorCase{"+", Fails::Conversion, nullptr},
+        ErrorCase{"99999999999", Fails::Conversion, nullptr}, ErrorCase{"2147483648", Fails::Conversion, nullptr}));
 
 // Any text at all ends in a value or one of the two errors, never in a fault.
 TEST(Evaluator, ArbitraryTextNeverFaults)

@@ -4,8 +4,8 @@
 #include "tests/controls/shaped/ShapedFixtures.h"
 #include "tests/controls/shaped/ShapedTestUtil.h"
 
-#include "platform/ui/Actions.h"
 #include "platform/core/Exceptions.h"
+#include "platform/ui/Actions.h"
 #include "platform/ui/Forms.h"
 
 #include <gtest/gtest.h>
@@ -22,10 +22,7 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-TColor SurfacePixel(const TControl& c, int x, int y)
-{
-    return PixelToColor(c.Surface().pixel(x, y));
-}
+TColor SurfacePixel(const TControl& c, int x, int y) { return PixelToColor(c.Surface().pixel(x, y)); }
 
 TColor Rgb(TColor c) { return MakeColor(ColorToRGB(c)); }
 
@@ -139,9 +136,9 @@ TEST(ShapeButtonDefaults, InitialValuesAfterConstruction)
                                 o.ImageDownX(), o.ImageDownY()}),
               (std::vector<int>{0, 0, 0, 0, 1, 1, 2, 2}));
     const TfcShadeColors& s = b.ShadeColors();
-    EXPECT_EQ((std::vector<TColor>{s.BtnHighlight(), s.Btn3DLight(), s.BtnShadow(), s.BtnBlack(), s.BtnFocus(),
-                                   s.Shadow()}),
-              (std::vector<TColor>{clBtnHighlight, cl3DLight, clBtnShadow, clBlack, clBlack, clBlack}));
+    EXPECT_EQ(
+        (std::vector<TColor>{s.BtnHighlight(), s.Btn3DLight(), s.BtnShadow(), s.BtnBlack(), s.BtnFocus(), s.Shadow()}),
+        (std::vector<TColor>{clBtnHighlight, cl3DLight, clBtnShadow, clBlack, clBlack, clBlack}));
     EXPECT_EQ(b.TextOptions().Alignment(), taCenter);
     EXPECT_EQ(b.TextOptions().VAlignment(), vaVCenter);
 }

@@ -54,10 +54,20 @@ INSTANTIATE_TEST_SUITE_P(
         PointsCase{"triangle", Geometry(bsTriangle, soUp, 11, 21), {{5, 0}, {10, 20}, {0, 20}, {5, 0}}},
         PointsCase{"rect", Geometry(bsRect, soUp, 11, 21), {{0, 0}, {10, 0}, {10, 20}, {0, 20}, {0, 0}}},
         PointsCase{"trapezoid wide", Geometry(bsTrapezoid, soUp, 41, 11), {{5, 0}, {35, 0}, {40, 10}, {0, 10}, {5, 0}}},
-        PointsCase{"trapezoid tall", Geometry(bsTrapezoid, soUp, 41, 101), {{10, 0}, {30, 0}, {40, 100}, {0, 100}, {10, 0}}},
+        PointsCase{
+            "trapezoid tall", Geometry(bsTrapezoid, soUp, 41, 101), {{10, 0}, {30, 0}, {40, 100}, {0, 100}, {10, 0}}},
         PointsCase{"star",
                    Geometry(bsStar, soUp, 100, 100),
-                   {{49, 0}, {62, 37}, {99, 37}, {70, 61}, {81, 99}, {49, 77}, {17, 99}, {29, 61}, {0, 37}, {37, 37},
+                   {{49, 0},
+                    {62, 37},
+                    {99, 37},
+                    {70, 61},
+                    {81, 99},
+                    {49, 77},
+                    {17, 99},
+                    {29, 61},
+                    {0, 37},
+                    {37, 37},
                     {49, 0}}},
         PointsCase{"round rect", Geometry(bsRoundRect, soRight, 75, 150), {}},
         PointsCase{"ellipse", Geometry(bsEllipse, soUp, 75, 150), {}},
@@ -68,16 +78,20 @@ INSTANTIATE_TEST_SUITE_P(
                    Geometry(bsCustom, soUp, 11, 21, {"10, HEIGHT/2", "WIDTH-3 ,  1", "2*3+1,HEIGHT-WIDTH, 99"}),
                    {{10, 10}, {7, 1}, {7, 10}, {10, 10}}},
         PointsCase{"custom two lines", Geometry(bsCustom, soUp, 11, 21, {"0, 0", "1, 1"}), {}},
-        PointsCase{"custom far away", Geometry(bsCustom, soUp, 11, 21, {"0, 0", "99999, 0", "0, 2147483647"}),
+        PointsCase{"custom far away",
+                   Geometry(bsCustom, soUp, 11, 21, {"0, 0", "99999, 0", "0, 2147483647"}),
                    {{0, 0}, {32767, 0}, {0, 32767}, {0, 0}}},
         PointsCase{"zero width", Geometry(bsDiamond, soUp, 0, 150), {}},
         PointsCase{"negative height", Geometry(bsRect, soUp, 10, -5), {}},
         // One pixel wide or high: a quarter turn would divide by zero, so the
         // outline stays unturned (a line, which fills the whole rectangle).
-        PointsCase{"one pixel wide turned", Geometry(bsDiamond, soRight, 1, 9), {{0, 0}, {0, 4}, {0, 8}, {0, 4}, {0, 0}}},
-        PointsCase{"one pixel high turned", Geometry(bsArrow, soLeft, 9, 1),
+        PointsCase{
+            "one pixel wide turned", Geometry(bsDiamond, soRight, 1, 9), {{0, 0}, {0, 4}, {0, 8}, {0, 4}, {0, 0}}},
+        PointsCase{"one pixel high turned",
+                   Geometry(bsArrow, soLeft, 9, 1),
                    {{0, 0}, {4, 0}, {8, 0}, {6, 0}, {6, 0}, {2, 0}, {2, 0}, {0, 0}}},
-        PointsCase{"one pixel", Geometry(bsStar, soDown, 1, 1),
+        PointsCase{"one pixel",
+                   Geometry(bsStar, soDown, 1, 1),
                    {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
         PointsCase{"very wide arrow",
                    Geometry(bsArrow, soRight, 10000, 33),
@@ -106,8 +120,8 @@ TEST(ShapeRotation, FourQuarterTurnsOfASquareBoxRestoreThePoints)
 
 TEST(CustomPoints, ErrorsCarryTheirMessagesAndKinds)
 {
-    const QString format = QStringLiteral(
-        "Invalid Custom Points Format.  X and Y Coordinates must be separated by a comma and space.");
+    const QString format =
+        QStringLiteral("Invalid Custom Points Format.  X and Y Coordinates must be separated by a comma and space.");
     try {
         fcShapePoints(Geometry(bsCustom, soUp, 11, 21, {"0, 0", "5 5", "1, 1"}));
         ADD_FAILURE();
@@ -136,7 +150,8 @@ TEST(CustomPoints, AnyTextIsAValueOrAnError)
         }
         for (TfcShapeOrientation o : {soLeft, soRight, soUp, soDown}) {
             try {
-                for (TPoint p : fcShapePoints(Geometry(bsCustom, o, 1 + int(next() >> 24), 1 + int(next() >> 28), lines))) {
+                for (TPoint p :
+                     fcShapePoints(Geometry(bsCustom, o, 1 + int(next() >> 24), 1 + int(next() >> 28), lines))) {
                     EXPECT_LE(std::abs(p.x), 1 << 25);
                     EXPECT_LE(std::abs(p.y), 1 << 25);
                 }

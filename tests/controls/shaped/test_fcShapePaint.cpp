@@ -44,12 +44,18 @@ std::vector<Probe> DiamondProbes(const EdgeColours& c, int inset)
 {
     const int k = inset;
     return {
-        {57 - k, 40, c.upRightOn, "upper right edge"},   {56 - k, 40, c.upRightIn, "inside upper right"},
-        {56 - k, 111, c.downRightOn, "lower right edge"}, {55 - k, 111, c.downRightIn, "inside lower right"},
-        {18 + k, 111, c.downLeftOn, "lower left edge"},   {19 + k, 111, c.downLeftIn, "inside lower left"},
-        {17 + k, 40, c.upLeftOn, "upper left edge"},      {18 + k, 40, c.upLeftIn, "inside upper left"},
-        {37, 75, kFace, "centre"},                        {58, 40, clRed, "outside upper right"},
-        {16, 40, clRed, "outside upper left"},            {0, 0, clRed, "corner"},
+        {57 - k, 40, c.upRightOn, "upper right edge"},
+        {56 - k, 40, c.upRightIn, "inside upper right"},
+        {56 - k, 111, c.downRightOn, "lower right edge"},
+        {55 - k, 111, c.downRightIn, "inside lower right"},
+        {18 + k, 111, c.downLeftOn, "lower left edge"},
+        {19 + k, 111, c.downLeftIn, "inside lower left"},
+        {17 + k, 40, c.upLeftOn, "upper left edge"},
+        {18 + k, 40, c.upLeftIn, "inside upper left"},
+        {37, 75, kFace, "centre"},
+        {58, 40, clRed, "outside upper right"},
+        {16, 40, clRed, "outside upper left"},
+        {0, 0, clRed, "corner"},
     };
 }
 
@@ -58,10 +64,11 @@ TEST(PolygonBevel, UpKeyIsLightUpLeftAndDarkDownRight)
     TBitmap bmp;
     fcPaintShapeFace(bmp, Key(), fcfpDisplay, fbsNormal, fcflUp);
     const TfcBevelColors& b = kBevel;
-    ExpectPixels(bmp, DiamondProbes({b.Black, b.Shadow, b.Black, b.Shadow, b.Highlight, b.Light, b.Highlight, b.Light}, 0),
+    ExpectPixels(bmp,
+                 DiamondProbes({b.Black, b.Shadow, b.Black, b.Shadow, b.Highlight, b.Light, b.Highlight, b.Light}, 0),
                  "up");
-    EXPECT_EQ(bmp.Pixel(37, 0), b.Black);     // top vertex starts the first (dark) edge
-    EXPECT_EQ(bmp.Pixel(0, 74), b.Highlight); // left vertex starts the closing (light) edge
+    EXPECT_EQ(bmp.Pixel(37, 0), b.Black);      // top vertex starts the first (dark) edge
+    EXPECT_EQ(bmp.Pixel(0, 74), b.Highlight);  // left vertex starts the closing (light) edge
 }
 
 TEST(PolygonBevel, DownKeySwapsTheColours)
@@ -69,7 +76,8 @@ TEST(PolygonBevel, DownKeySwapsTheColours)
     TBitmap bmp;
     fcPaintShapeFace(bmp, Key(), fcfpDisplay, fbsNormal, fcflDown);
     const TfcBevelColors& b = kBevel;
-    ExpectPixels(bmp, DiamondProbes({b.Highlight, b.Light, b.Highlight, b.Light, b.Black, b.Shadow, b.Black, b.Shadow}, 0),
+    ExpectPixels(bmp,
+                 DiamondProbes({b.Highlight, b.Light, b.Highlight, b.Light, b.Black, b.Shadow, b.Black, b.Shadow}, 0),
                  "down");
 }
 
@@ -82,8 +90,9 @@ TEST(PolygonBevel, FocusedOrDefaultMovesTheBevelInAndOutlinesInFocusColour)
         TBitmap bmp;
         fcPaintShapeFace(bmp, p, fcfpDisplay, fbsNormal, fcflUp);
         const TfcBevelColors& b = kBevel;
-        ExpectPixels(bmp, DiamondProbes({b.Black, b.Shadow, b.Black, b.Shadow, b.Highlight, b.Light, b.Highlight, b.Light}, 1),
-                     focused ? "focused" : "default");
+        ExpectPixels(
+            bmp, DiamondProbes({b.Black, b.Shadow, b.Black, b.Shadow, b.Highlight, b.Light, b.Highlight, b.Light}, 1),
+            focused ? "focused" : "default");
         ExpectPixels(bmp, {{57, 40, b.Focus, "outline right"}, {17, 40, b.Focus, "outline left"}},
                      focused ? "focused" : "default");
     }
@@ -219,8 +228,8 @@ TEST(CurvedBevel, EllipseEndsOfEveryDiagonalRunAreLitAndShaded)
 
 TEST(FacePainting, OddSizesDrawWithoutFault)
 {
-    for (const TfcButtonShape shape : {bsRoundRect, bsEllipse, bsTriangle, bsArrow, bsDiamond, bsRect, bsStar,
-                                       bsTrapezoid, bsCustom})
+    for (const TfcButtonShape shape :
+         {bsRoundRect, bsEllipse, bsTriangle, bsArrow, bsDiamond, bsRect, bsStar, bsTrapezoid, bsCustom})
         for (const TfcShapeOrientation o : {soLeft, soRight, soUp, soDown})
             for (const auto& [w, h] : {std::pair{0, 0}, {1, 1}, {1, 40}, {40, 1}, {2, 2}, {10000, 3}, {3, 10000}}) {
                 TfcFaceParams p = Key();

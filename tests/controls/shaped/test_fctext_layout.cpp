@@ -72,7 +72,9 @@ TEST(FcTextPlacement, CaptionRectangleFromTextSizeEffectsAndRotation)
         // Too large for the bounds: pushed back to the top-left corner, and
         // limited to the bounds only when drawing.
         {"wide and deep",
-         [](TfcText& t) { t.SetBoundsRect({0, 0, 20, 10}); },
+         [](TfcText& t) {
+             t.SetBoundsRect({0, 0, 20, 10});
+         },
          {0, 0, 20, 10},
          {0, 0, 41, 13}},
     };
@@ -195,8 +197,7 @@ TEST_F(MeasuredFont, TextSizeOfLinesAndAccelerators)
         {QStringLiteral("A&&B"), {toShowAccel}, 5, {W("A&B") + 1, H("A&B")}},
         {QStringLiteral("A&&B"), {}, 5, {W("A&&B") + 1, H("A&&B")}},
         {QStringLiteral("&Key&"), {toShowAccel}, 5, {W("Key") + 1, H("Key")}},
-        {QStringLiteral("ДО\r\nРЕ #"), {toShowAccel}, 5,
-         {std::max(W("ДО"), W("РЕ #")) + 1, H("ДО") + 5 + H("РЕ #")}},
+        {QStringLiteral("ДО\r\nРЕ #"), {toShowAccel}, 5, {std::max(W("ДО"), W("РЕ #")) + 1, H("ДО") + 5 + H("РЕ #")}},
         {QStringLiteral("ДО\r\nРЕ"), {toShowAccel}, -20, {std::max(W("ДО"), W("РЕ")) + 1, H("ДО") - 20 + H("РЕ")}},
         {QStringLiteral("ДО\r\n"), {toShowAccel}, 5, {W("ДО") + 1, H("ДО") + 5 + H("")}},
         {QStringLiteral("\r\n\r\n"), {toShowAccel}, 2, {1, 3 * H("") + 4}},

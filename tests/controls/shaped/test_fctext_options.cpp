@@ -16,8 +16,8 @@ namespace {
 class NotifyingText : public TfcCaptionText {
 public:
     explicit NotifyingText(std::vector<std::string>* log)
-        : TfcCaptionText(nullptr, nullptr, [log] { log->push_back("OnChange"); },
-                         [log] { log->push_back("OnSizeChange"); }),
+        : TfcCaptionText(
+              nullptr, nullptr, [log] { log->push_back("OnChange"); }, [log] { log->push_back("OnSizeChange"); }),
           log_(log)
     {
     }
@@ -67,8 +67,7 @@ const std::vector<SetterCase>& SetterCases()
         {"Extrude.FarColor", [](TfcText& t) { t.ExtrudeEffects().SetFarColor(clRed); }, kChanged},
         {"Extrude.NearColor", [](TfcText& t) { t.ExtrudeEffects().SetNearColor(clRed); }, kChanged},
         {"Extrude.Striated", [](TfcText& t) { t.ExtrudeEffects().SetStriated(true); }, kChanged},
-        {"Disabled.HighlightColor", [](TfcText& t) { t.DisabledColors().SetHighlightColor(clRed); },
-         kDirectOnChange},
+        {"Disabled.HighlightColor", [](TfcText& t) { t.DisabledColors().SetHighlightColor(clRed); }, kDirectOnChange},
         {"Disabled.ShadeColor", [](TfcText& t) { t.DisabledColors().SetShadeColor(clRed); }, kDirectOnChange},
     };
     return cases;
@@ -140,7 +139,7 @@ TEST(FcTextOptions, RotationIsNormalisedAndAlwaysNotifies)
         int stored;
     };
     const Case cases[] = {{0, 0},     {45, 45},    {359, 359},  {360, 0},    {400, 40},      {-1, 359},
-                          {-90, 270}, {-360, 360}, {-720, 360}, {-361, 359}, {INT_MAX, 127},   {INT_MIN, 232}};
+                          {-90, 270}, {-360, 360}, {-720, 360}, {-361, 359}, {INT_MAX, 127}, {INT_MIN, 232}};
     for (const Case& c : cases) {
         Log log;
         NotifyingText t(&log);
@@ -223,9 +222,9 @@ TEST(FcTextOptions, SnapDownForgivesRoundingNoiseOnly)
         int expected;
     };
     const Case cases[] = {
-        {3.0, 3},       {3.0 - 0.00005, 3}, {3.0 - 0.001, 2}, {3.7, 3},       {0.0, 0},
-        {-0.00005, 0},  {-0.001, -1},       {-2.5, -3},       {2.5, 2},       {-7.0, -7},
-        {1e300, INT_MAX}, {-1e300, INT_MIN}, {std::nan(""), 0},
+        {3.0, 3},         {3.0 - 0.00005, 3}, {3.0 - 0.001, 2},  {3.7, 3}, {0.0, 0},
+        {-0.00005, 0},    {-0.001, -1},       {-2.5, -3},        {2.5, 2}, {-7.0, -7},
+        {1e300, INT_MAX}, {-1e300, INT_MIN},  {std::nan(""), 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SnapDown(c.x), c.expected) << c.x;
@@ -253,9 +252,9 @@ TEST(FcTextOptions, EffectiveOffsets)
         TPoint alongSteps;
     };
     const Case cases[] = {
-        {fcTopLeft, {4, 0}, {7, 7}},     {fcTopRight, {0, 0}, {7, 7}}, {fcBottomLeft, {4, -6}, {7, 7}},
+        {fcTopLeft, {4, 0}, {7, 7}},      {fcTopRight, {0, 0}, {7, 7}}, {fcBottomLeft, {4, -6}, {7, 7}},
         {fcBottomRight, {0, -6}, {7, 7}}, {fcTop, {0, 0}, {0, 7}},      {fcRight, {0, 0}, {7, 0}},
-        {fcLeft, {4, 0}, {7, 0}},        {fcBottom, {0, -6}, {0, 7}},
+        {fcLeft, {4, 0}, {7, 0}},         {fcBottom, {0, -6}, {0, 7}},
     };
     for (const Case& c : cases) {
         ex.SetOrientation(c.o);
@@ -313,8 +312,7 @@ std::vector<std::function<bool(const TfcText&, const TfcText&)>> CopyOrder()
         [](auto& d, auto& s) {
             const auto &a = d.ExtrudeEffects(), &b = s.ExtrudeEffects();
             return a.Depth() == b.Depth() && a.Enabled() == b.Enabled() && a.FarColor() == b.FarColor() &&
-                   a.NearColor() == b.NearColor() && a.Orientation() == b.Orientation() &&
-                   a.Striated() == b.Striated();
+                   a.NearColor() == b.NearColor() && a.Orientation() == b.Orientation() && a.Striated() == b.Striated();
         },
         [](auto& d, auto& s) { return d.HighlightColor() == s.HighlightColor(); },
         [](auto& d, auto& s) { return d.LineSpacing() == s.LineSpacing(); },

@@ -63,7 +63,8 @@ constexpr TColor kLightKey = 10930928;
 const std::vector<PassCase>& PassCases()
 {
     static const std::vector<PassCase> cases{
-        {"white key: raised with shadow", true,
+        {"white key: raised with shadow",
+         true,
          [](TfcText& t, TFont& f) {
              t.SetStyle(fclsRaised);
              Shadow11(t);
@@ -77,18 +78,24 @@ const std::vector<PassCase>& PassCases()
              f.SetColor(kLightKey);
          },
          WithShadowFirst(clBtnShadow, OutlinePasses(clBlack, kLightKey))},
-        {"octave arrow: the face alone", true, [](TfcText&, TFont& f) { f.SetColor(clWindowText); },
+        {"octave arrow: the face alone",
+         true,
+         [](TfcText&, TFont& f) { f.SetColor(clWindowText); },
          {{0, 0, clWindowText}}},
-        {"disabled flat looks lowered", false, [](TfcText&, TFont& f) { f.SetColor(clWindowText); },
+        {"disabled flat looks lowered",
+         false,
+         [](TfcText&, TFont& f) { f.SetColor(clWindowText); },
          {{1, 1, clBtnHighlight}, {0, 0, clBtnShadow}}},
-        {"disabled raised: no light copy", false,
+        {"disabled raised: no light copy",
+         false,
          [](TfcText& t, TFont&) {
              t.SetStyle(fclsRaised);
              t.DisabledColors().SetShadeColor(clRed);
              t.DisabledColors().SetHighlightColor(clYellow);
          },
          {{1, 1, clRed}, {0, 0, clRed}}},
-        {"lowered", true,
+        {"lowered",
+         true,
          [](TfcText& t, TFont& f) {
              t.SetStyle(fclsLowered);
              t.SetHighlightColor(clYellow);
@@ -96,14 +103,16 @@ const std::vector<PassCase>& PassCases()
              f.SetColor(clGreen);
          },
          {{-1, -1, clNavy}, {1, 1, clYellow}, {0, 0, clGreen}}},
-        {"raised without highlight", true,
+        {"raised without highlight",
+         true,
          [](TfcText& t, TFont& f) {
              t.SetStyle(fclsRaised);
              t.SetHighlightColor(clNone);
              f.SetColor(clGreen);
          },
          {{1, 1, clBtnShadow}, {0, 0, clGreen}}},
-        {"raised without shade", true,
+        {"raised without shade",
+         true,
          [](TfcText& t, TFont& f) {
              t.SetStyle(fclsRaised);
              t.SetShadeColor(clNone);
@@ -119,7 +128,8 @@ const std::vector<PassCase>& PassCases()
          },
          WithShadowFirst(clBlue, OutlinePasses(clBlue, clRed))},
         // clNone only drops relief copies; a shadow draws whatever it is given.
-        {"shadow in clNone still drawn", true,
+        {"shadow in clNone still drawn",
+         true,
          [](TfcText& t, TFont& f) {
              t.Shadow().SetEnabled(true);
              t.Shadow().SetXOffset(3);
@@ -435,7 +445,8 @@ TEST(FcTextBadInput, ExtremeCoordinatesAndOffsetsSaturate)
     for (int variant = 0; variant < 4; ++variant) {
         PassText t(&font, &bmp.Canvas());
         t.SetText(QStringLiteral("ДО\r\nРЕ"));
-        t.SetBoundsRect(variant % 2 ? TRect{INT_MIN, INT_MIN, INT_MAX, INT_MAX} : TRect{INT_MAX, INT_MAX, INT_MIN, INT_MIN});
+        t.SetBoundsRect(variant % 2 ? TRect{INT_MIN, INT_MIN, INT_MAX, INT_MAX}
+                                    : TRect{INT_MAX, INT_MAX, INT_MIN, INT_MIN});
         t.SetAlignment(TAlignment(variant % 3));
         t.SetVAlignment(TfcVAlignment(variant % 3));
         t.SetStyle(TfcTextStyle(variant));

@@ -9,10 +9,7 @@ namespace {
 
 const QString kBlock = QStringLiteral("█");
 
-TColor Px(const TBitmap& b, int x, int y)
-{
-    return PixelToColor(b.Image().pixel(x, y));
-}
+TColor Px(const TBitmap& b, int x, int y) { return PixelToColor(b.Image().pixel(x, y)); }
 
 // Bounding box of the pixels of exactly colour c.
 TRect CoreOf(const TBitmap& b, TColor c)
@@ -143,7 +140,8 @@ TEST_F(BlockCaption, ShadowOffsetsMoveTheFaceByHalf)
         bool extrusion;
         TPoint faceMove;
     };
-    const Case cases[] = {{1, 1, false, {0, 0}}, {4, 6, false, {-2, -3}}, {3, 3, true, {0, 0}}, {-4, 2, false, {2, -1}}};
+    const Case cases[] = {
+        {1, 1, false, {0, 0}}, {4, 6, false, {-2, -3}}, {3, 3, true, {0, 0}}, {-4, 2, false, {2, -1}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " extrusion " << c.extrusion);
         caption.Shadow().SetEnabled(true);

@@ -219,7 +219,10 @@ private:
     int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
     bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
     template <class T>
-    const T& Pick(const std::vector<T>& v) { return v[std::size_t(Uniform(0, int(v.size()) - 1))]; }
+    const T& Pick(const std::vector<T>& v)
+    {
+        return v[std::size_t(Uniform(0, int(v.size()) - 1))];
+    }
 
     // Picks one of the weighted actions and runs it.
     void Choose(const std::vector<std::pair<double, std::function<void()>>>& actions)
@@ -332,14 +335,14 @@ private:
             if (!XGetWindowAttributes(dpy_, id, &a) || a.map_state != IsViewable)
                 continue;
             Win w{id, a.x, a.y, a.width, a.height, a.override_redirect != 0};
-            w.kind = w.id == main_.id                                 ? Kind::Main
-                     : w.popup                                        ? Kind::Popup
+            w.kind = w.id == main_.id                       ? Kind::Main
+                     : w.popup                              ? Kind::Popup
                      : (w.w == kDialogW && w.h == kDialogH) ? Kind::Dialog
                      : (w.w == kAboutW && w.h == kAboutH)   ? Kind::About
-                                                                      : Kind::Box;
+                                                            : Kind::Box;
             // The settings menu, and every list above it is one it opened.
-            if (w.popup && ((w.w == kSettingsW && w.h == kSettingsH) ||
-                            (!out.empty() && out.back().kind == Kind::Settings)))
+            if (w.popup &&
+                ((w.w == kSettingsW && w.h == kSettingsH) || (!out.empty() && out.back().kind == Kind::Settings)))
                 w.kind = Kind::Settings;
             if (w.kind == Kind::Main)
                 main_ = w;
@@ -594,14 +597,22 @@ private:
     void MapCyrillicKeys()
     {
         static const std::array<std::array<KeySym, 2>, 17> letters{{
-            {XK_Cyrillic_ya, XK_Cyrillic_YA},       {XK_Cyrillic_yeru, XK_Cyrillic_YERU},
-            {XK_Cyrillic_che, XK_Cyrillic_CHE},     {XK_Cyrillic_ve, XK_Cyrillic_VE},
-            {XK_Cyrillic_es, XK_Cyrillic_ES},       {XK_Cyrillic_em, XK_Cyrillic_EM},
-            {XK_Cyrillic_pe, XK_Cyrillic_PE},       {XK_Cyrillic_i, XK_Cyrillic_I},
-            {XK_Cyrillic_er, XK_Cyrillic_ER},       {XK_Cyrillic_te, XK_Cyrillic_TE},
-            {XK_Cyrillic_o, XK_Cyrillic_O},         {XK_Cyrillic_softsign, XK_Cyrillic_SOFTSIGN},
-            {XK_Cyrillic_a, XK_Cyrillic_A},         {XK_Cyrillic_el, XK_Cyrillic_EL},
-            {XK_Cyrillic_de, XK_Cyrillic_DE},       {XK_Cyrillic_ef, XK_Cyrillic_EF},
+            {XK_Cyrillic_ya, XK_Cyrillic_YA},
+            {XK_Cyrillic_yeru, XK_Cyrillic_YERU},
+            {XK_Cyrillic_che, XK_Cyrillic_CHE},
+            {XK_Cyrillic_ve, XK_Cyrillic_VE},
+            {XK_Cyrillic_es, XK_Cyrillic_ES},
+            {XK_Cyrillic_em, XK_Cyrillic_EM},
+            {XK_Cyrillic_pe, XK_Cyrillic_PE},
+            {XK_Cyrillic_i, XK_Cyrillic_I},
+            {XK_Cyrillic_er, XK_Cyrillic_ER},
+            {XK_Cyrillic_te, XK_Cyrillic_TE},
+            {XK_Cyrillic_o, XK_Cyrillic_O},
+            {XK_Cyrillic_softsign, XK_Cyrillic_SOFTSIGN},
+            {XK_Cyrillic_a, XK_Cyrillic_A},
+            {XK_Cyrillic_el, XK_Cyrillic_EL},
+            {XK_Cyrillic_de, XK_Cyrillic_DE},
+            {XK_Cyrillic_ef, XK_Cyrillic_EF},
             {XK_Cyrillic_shorti, XK_Cyrillic_SHORTI},
         }};
         int lo = 0, hi = 0, per = 0;
@@ -661,10 +672,7 @@ private:
 
     // Keys go to the window with the input focus; there is no window manager
     // to give it on a click.
-    void Focus(const Win& w)
-    {
-        XSetInputFocus(dpy_, w.id, RevertToPointerRoot, CurrentTime);
-    }
+    void Focus(const Win& w) { XSetInputFocus(dpy_, w.id, RevertToPointerRoot, CurrentTime); }
 
     void Type(const Win& w, const Stroke& s)
     {
@@ -675,20 +683,28 @@ private:
     Stroke RandomStroke()
     {
         static const std::vector<KeySym> notes{XK_z, XK_s, XK_x, XK_d, XK_c, XK_v, XK_g, XK_b, XK_h, XK_n, XK_j, XK_m};
-        static const std::vector<KeySym> others{XK_a, XK_f, XK_k, XK_l, XK_q, XK_w, XK_e, XK_r, XK_t, XK_y, XK_u,
-                                                XK_i, XK_o, XK_p, XK_minus, XK_plus, XK_comma, XK_period};
-        static const std::vector<KeySym> special{XK_Return, XK_KP_Enter, XK_space,  XK_Tab,  XK_ISO_Left_Tab,
-                                                 XK_Escape, XK_Up,       XK_Down,   XK_Left, XK_Right,
-                                                 XK_Prior,  XK_Next,     XK_Home,   XK_End,  XK_BackSpace,
-                                                 XK_Delete, XK_F1,       XK_F4,     XK_Menu, XK_Insert};
+        static const std::vector<KeySym> others{XK_a, XK_f, XK_k, XK_l, XK_q, XK_w,     XK_e,    XK_r,     XK_t,
+                                                XK_y, XK_u, XK_i, XK_o, XK_p, XK_minus, XK_plus, XK_comma, XK_period};
+        static const std::vector<KeySym> special{
+            XK_Return, XK_KP_Enter, XK_space, XK_Tab, XK_ISO_Left_Tab, XK_Escape, XK_Up, XK_Down, XK_Left, XK_Right,
+            XK_Prior,  XK_Next,     XK_Home,  XK_End, XK_BackSpace,    XK_Delete, XK_F1, XK_F4,   XK_Menu, XK_Insert};
         static const std::vector<KeySym> shortcuts{XK_a, XK_c, XK_x, XK_z, XK_Down, XK_Up};
         Stroke s;
         Choose({
-            {45, [&] { s = {Pick(notes), Chance(0.2) ? unsigned(ShiftMask) : 0u}; }},
-            {10, [&] { s = {Pick(others), Chance(0.2) ? unsigned(ShiftMask) : 0u}; }},
+            {45,
+             [&] {
+                 s = {Pick(notes), Chance(0.2) ? unsigned(ShiftMask) : 0u};
+             }},
+            {10,
+             [&] {
+                 s = {Pick(others), Chance(0.2) ? unsigned(ShiftMask) : 0u};
+             }},
             {15, [&] { s = {cyrillic_.empty() ? XK_z : Pick(cyrillic_)}; }},
             {25, [&] { s = {Pick(special)}; }},
-            {5, [&] { s = {Pick(shortcuts), Chance(0.5) ? unsigned(ControlMask) : unsigned(Mod1Mask)}; }},
+            {5,
+             [&] {
+                 s = {Pick(shortcuts), Chance(0.5) ? unsigned(ControlMask) : unsigned(Mod1Mask)};
+             }},
         });
         return s;
     }
@@ -811,17 +827,27 @@ private:
             {1, [&] { ClickIn(w, kCombo, Chance(0.5) ? 4 : 5); }},
             {4, [&] { ClickSpinArrow(w, kCount); }},
             {3, [&] { ClickSpinArrow(w, kPause); }},
-            {1, [&] { ClickIn(w, {kPause.x, kPause.y, kPause.w - kSpinArrowsWidth, kPause.h}); }},
-            {3, [&] { ClickIn(w, kMemo, Pick(std::vector<unsigned>{1, 1, 4, 5})); }},
+            {1,
+             [&] {
+                 ClickIn(w, {kPause.x, kPause.y, kPause.w - kSpinArrowsWidth, kPause.h});
+             }},
+            {3,
+             [&] {
+                 ClickIn(w, kMemo, Pick(std::vector<unsigned>{1, 1, 4, 5}));
+             }},
             {5, [&] { ClickAnywhere(w); }},
-            {1.5, [&] { ClickIn(w, Pick(std::vector<Rect>{kMemo, kPause, kCount, kCombo}), 3); }},
+            {1.5,
+             [&] {
+                 ClickIn(w, Pick(std::vector<Rect>{kMemo, kPause, kCount, kCombo}), 3);
+             }},
             {1, [&] { ClickAnywhere(w, 2); }},
             {0.3, [&] { ClickIn(w, kPause, 2); }},
             {3, [&] { MoveAnywhere(w); }},
             {0.5, [&] { Drag(w); }},
             {0.5, [&] { TypeIntoPause(w); }},
             {32, [&] { Type(w, RandomStroke()); }},
-            {4, [&] {
+            {4,
+             [&] {
                  Focus(w);
                  for (int i = Uniform(2, 6); i > 0; --i)
                      Key(RandomStroke());
@@ -829,10 +855,7 @@ private:
         });
     }
 
-    void ClickAnywhere(const Win& w, int count = 1)
-    {
-        ClickIn(w, {0, 0, w.w, w.h}, Chance(0.9) ? 1 : 3, count);
-    }
+    void ClickAnywhere(const Win& w, int count = 1) { ClickIn(w, {0, 0, w.w, w.h}, Chance(0.9) ? 1 : 3, count); }
 
     void MoveAnywhere(const Win& w)
     {
@@ -876,11 +899,8 @@ private:
     {
         Trace("answer %s", KindName(w.kind));
         switch (w.kind) {
-        case Kind::Main:
-            return;
-        case Kind::Dialog:
-            ClickIn(w, AnswerButton(Uniform(0, 3)));
-            return;
+        case Kind::Main: return;
+        case Kind::Dialog: ClickIn(w, AnswerButton(Uniform(0, 3))); return;
         case Kind::About:
             if (Chance(0.5))
                 ClickIn(w, kAboutOk);
@@ -893,9 +913,7 @@ private:
             else
                 Type(w, {XK_Escape});
             return;
-        case Kind::Settings:
-            Type(w, {XK_Escape});
-            return;
+        case Kind::Settings: Type(w, {XK_Escape}); return;
         case Kind::Box:
             Type(w, {Pick(std::vector<KeySym>{XK_Return, XK_Return, XK_KP_Enter, XK_space, XK_Escape})});
             return;

@@ -28,16 +28,14 @@ TEST_P(LineTable, LightsExactlyThesePixels)
 
 INSTANTIATE_TEST_SUITE_P(
     Canvas, LineTable,
-    ::testing::Values(
-        LineCase{"TieDownRight", {0, 0}, {4, 2}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}},
-        LineCase{"TieUpLeft", {4, 2}, {0, 0}, {{4, 2}, {3, 1}, {2, 1}, {1, 0}}},
-        LineCase{"HorizontalBackwards", {10, 3}, {5, 3}, {{6, 3}, {7, 3}, {8, 3}, {9, 3}, {10, 3}}},
-        LineCase{"VerticalUp", {2, 5}, {2, 2}, {{2, 5}, {2, 4}, {2, 3}}},
-        LineCase{"DiagonalIsOnePerRow", {1, 1}, {4, 4}, {{1, 1}, {2, 2}, {3, 3}}},
-        LineCase{"StartEqualsEnd", {5, 5}, {5, 5}, {}},
-        LineCase{"SinglePixel", {5, 5}, {6, 5}, {{5, 5}}},
-        LineCase{"YMajorTieGoesLeft", {0, 0}, {1, 2}, {{0, 0}, {0, 1}}},
-        LineCase{"YMajorTieGoesLeftReversed", {1, 2}, {0, 0}, {{1, 2}, {0, 1}}}),
+    ::testing::Values(LineCase{"TieDownRight", {0, 0}, {4, 2}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}},
+                      LineCase{"TieUpLeft", {4, 2}, {0, 0}, {{4, 2}, {3, 1}, {2, 1}, {1, 0}}},
+                      LineCase{"HorizontalBackwards", {10, 3}, {5, 3}, {{6, 3}, {7, 3}, {8, 3}, {9, 3}, {10, 3}}},
+                      LineCase{"VerticalUp", {2, 5}, {2, 2}, {{2, 5}, {2, 4}, {2, 3}}},
+                      LineCase{"DiagonalIsOnePerRow", {1, 1}, {4, 4}, {{1, 1}, {2, 2}, {3, 3}}},
+                      LineCase{"StartEqualsEnd", {5, 5}, {5, 5}, {}}, LineCase{"SinglePixel", {5, 5}, {6, 5}, {{5, 5}}},
+                      LineCase{"YMajorTieGoesLeft", {0, 0}, {1, 2}, {{0, 0}, {0, 1}}},
+                      LineCase{"YMajorTieGoesLeftReversed", {1, 2}, {0, 0}, {{1, 2}, {0, 1}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Round half toward the smaller coordinate: ceil(n / d - 1/2) for d > 0.
@@ -141,8 +139,8 @@ TEST(CanvasLines, LinesFromFarOutsideAreClippedToTheSamePixels)
             if (m >= 0 && m < 20)
                 expected.insert(xMajor ? std::pair{v, int(m)} : std::pair{int(m), v});
         }
-        EXPECT_EQ(PixelsNot(bmp), expected) << c.a.x << "," << c.a.y << " -> " << c.b.x << "," << c.b.y
-                                            << Picture(PixelsNot(bmp), 20, 20);
+        EXPECT_EQ(PixelsNot(bmp), expected)
+            << c.a.x << "," << c.a.y << " -> " << c.b.x << "," << c.b.y << Picture(PixelsNot(bmp), 20, 20);
     }
 }
 

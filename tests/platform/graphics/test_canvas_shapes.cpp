@@ -279,11 +279,11 @@ TEST(CanvasEllipse, SmallEllipseMatchesItsKnownShape)
     ResetProbe(bmp, 8, 8);
     bmp.Canvas().Ellipse(0, 0, 5, 5);
     EXPECT_EQ(Picture(PixelsNot(bmp), 5, 5), "\n"
-                                               ".###.\n"
-                                               "#...#\n"
-                                               "#...#\n"
-                                               "#...#\n"
-                                               ".###.\n");
+                                             ".###.\n"
+                                             "#...#\n"
+                                             "#...#\n"
+                                             "#...#\n"
+                                             ".###.\n");
 }
 
 TEST(CanvasBrush, PatternFollowsTheImageOriginNotTheShape)

@@ -169,22 +169,22 @@ std::vector<std::uint8_t> Truncated(std::vector<std::uint8_t> d)
 
 INSTANTIATE_TEST_SUITE_P(
     Region, RegionDataTable,
-    ::testing::Values(
-        DataCase{"Empty", {}, false, {}},
-        DataCase{"ShortHeader", std::vector<std::uint8_t>(31, 0), false, {}},
-        DataCase{"HeaderSizeTooSmall", WithRects(Header(31, 1), {{0, 0, 2, 2}}), false, {}},
-        DataCase{"CountBeyondData", WithRects(Header(32, 2), {{0, 0, 2, 2}}), false, {}},
-        DataCase{"CountHuge", WithRects(Header(32, 0xFFFFFFFFu), {{0, 0, 2, 2}}), false, {}},
-        DataCase{"TruncatedRect", Truncated(WithRects(Header(32, 1), {{0, 0, 2, 2}})), false, {}},
-        DataCase{"NoRects", Header(32, 0), true, {}},
-        DataCase{"BiggerHeaderSizeStillReadsAt32", WithRects(Header(48, 1), {{0, 0, 2, 2}}), true,
-                 TRegion({0, 0, 2, 2})},
-        DataCase{"EmptyAndInvertedRectsSkipped", WithRects(Header(32, 3), {{0, 0, 2, 2}, {5, 5, 5, 9}, {9, 9, 4, 4}}),
-                 true, TRegion({0, 0, 2, 2})},
-        DataCase{"OverlapsAreUnited", WithRects(Header(32, 2), {{0, 0, 4, 4}, {2, 2, 6, 6}}), true,
-                 TRegion({0, 0, 4, 4}).Union(TRegion({2, 2, 6, 6}))},
-        DataCase{"ExtraBytesIgnored", WithRects(Header(32, 1), {{1, 1, 3, 3}, {7, 7, 9, 9}}), true,
-                 TRegion({1, 1, 3, 3})}),
+    ::testing::Values(DataCase{"Empty", {}, false, {}},
+                      DataCase{"ShortHeader", std::vector<std::uint8_t>(31, 0), false, {}},
+                      DataCase{"HeaderSizeTooSmall", WithRects(Header(31, 1), {{0, 0, 2, 2}}), false, {}},
+                      DataCase{"CountBeyondData", WithRects(Header(32, 2), {{0, 0, 2, 2}}), false, {}},
+                      DataCase{"CountHuge", WithRects(Header(32, 0xFFFFFFFFu), {{0, 0, 2, 2}}), false, {}},
+                      DataCase{"TruncatedRect", Truncated(WithRects(Header(32, 1), {{0, 0, 2, 2}})), false, {}},
+                      DataCase{"NoRects", Header(32, 0), true, {}},
+                      DataCase{"BiggerHeaderSizeStillReadsAt32", WithRects(Header(48, 1), {{0, 0, 2, 2}}), true,
+                               TRegion({0, 0, 2, 2})},
+                      DataCase{"EmptyAndInvertedRectsSkipped",
+                               WithRects(Header(32, 3), {{0, 0, 2, 2}, {5, 5, 5, 9}, {9, 9, 4, 4}}), true,
+                               TRegion({0, 0, 2, 2})},
+                      DataCase{"OverlapsAreUnited", WithRects(Header(32, 2), {{0, 0, 4, 4}, {2, 2, 6, 6}}), true,
+                               TRegion({0, 0, 4, 4}).Union(TRegion({2, 2, 6, 6}))},
+                      DataCase{"ExtraBytesIgnored", WithRects(Header(32, 1), {{1, 1, 3, 3}, {7, 7, 9, 9}}), true,
+                               TRegion({1, 1, 3, 3})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Region, NullDataIsRejected)

@@ -16,7 +16,7 @@ TBitmap& Prepare(TBitmap& bmp)
     return bmp;
 }
 
-} // namespace
+}  // namespace
 
 TEST(TextClip, InkStaysInsideTheClipMinusExcludedRects)
 {
@@ -26,8 +26,8 @@ TEST(TextClip, InkStaysInsideTheClipMinusExcludedRects)
         c.SetBkMode(mode);
         c.SetBkColor(clRed);
         c.SetViewportOrg({5, 0});
-        c.SetClipRect({10, 5, 80, 30});     // device 15..85
-        c.ExcludeClipRect({30, 0, 40, 40}); // device 35..45
+        c.SetClipRect({10, 5, 80, 30});      // device 15..85
+        c.ExcludeClipRect({30, 0, 40, 40});  // device 35..45
         c.TextOut(0, 0, kBlocks);
         TRect r{0, 0, 120, 40};
         c.DrawText(kBlocks, r, DT_NOCLIP);

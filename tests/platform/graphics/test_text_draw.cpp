@@ -9,7 +9,7 @@
 namespace {
 
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
-const QString kBlock(QChar(0x2588)); // a full block: plenty of ink
+const QString kBlock(QChar(0x2588));  // a full block: plenty of ink
 
 // Bounding box of every pixel that is not white, or nothing.
 std::optional<TRect> InkBox(const QImage& img, std::uint32_t background = kWhite)
@@ -55,8 +55,7 @@ struct TextBitmap {
 
 // Draws with DrawText on one bitmap and with TextOut at the expected place on
 // another; the two must be the same picture.
-void ExpectDrawTextAt(const QString& s, TRect r, unsigned flags, TPoint expected, const char* what,
-                      TPoint origin = {})
+void ExpectDrawTextAt(const QString& s, TRect r, unsigned flags, TPoint expected, const char* what, TPoint origin = {})
 {
     TextBitmap a;
     TextBitmap b;
@@ -68,7 +67,7 @@ void ExpectDrawTextAt(const QString& s, TRect r, unsigned flags, TPoint expected
     EXPECT_TRUE(a.img() == b.img()) << what;
 }
 
-} // namespace
+}  // namespace
 
 TEST(TextOut, TransparentLeavesTheBackgroundOpaqueFillsTheCell)
 {
@@ -169,10 +168,13 @@ TEST(TextOut, ExtremeCoordinatesNeverOverflow)
     const int lo = std::numeric_limits<int>::min();
     const int hi = std::numeric_limits<int>::max();
     const TRect rects[] = {{lo, lo, hi, hi}, {hi - 5, hi - 5, hi, hi}, {lo, lo, lo + 5, lo + 5},
-                           {hi, hi, lo, lo}, {lo, 0, hi, 20},         {-10, lo, 40, hi}};
+                           {hi, hi, lo, lo}, {lo, 0, hi, 20},          {-10, lo, 40, hi}};
     const TPoint origins[] = {{0, 0}, {hi, hi}, {lo, lo}};
-    const unsigned flagSets[] = {DT_CENTER | DT_VCENTER | DT_SINGLELINE, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE,
-                                 DT_WORDBREAK | DT_END_ELLIPSIS, DT_CENTER | DT_NOCLIP, DT_CALCRECT | DT_WORDBREAK,
+    const unsigned flagSets[] = {DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+                                 DT_RIGHT | DT_BOTTOM | DT_SINGLELINE,
+                                 DT_WORDBREAK | DT_END_ELLIPSIS,
+                                 DT_CENTER | DT_NOCLIP,
+                                 DT_CALCRECT | DT_WORDBREAK,
                                  DT_CALCRECT | DT_SINGLELINE};
     for (const TPoint& org : origins) {
         TextBitmap t(20, 20);
@@ -254,12 +256,9 @@ TEST(DrawTextLayout, CalcRectCountsLinesAndTheWidestOne)
         int lines;
         const char* widest;
     } cases[] = {
-        {"ab", 1, "ab"},
-        {"ab\ncd", 2, "ab"},
-        {"ab\r\ncdef\rg\n\rh", 4, "cdef"},
-        {"a\r\rb", 3, "a"},      // CR CR ends two lines
-        {"a\n\nb", 3, "a"},
-        {"ab\r\n", 1, "ab"},     // a final line end adds no empty line
+        {"ab", 1, "ab"},    {"ab\ncd", 2, "ab"}, {"ab\r\ncdef\rg\n\rh", 4, "cdef"},
+        {"a\r\rb", 3, "a"},                       // CR CR ends two lines
+        {"a\n\nb", 3, "a"}, {"ab\r\n", 1, "ab"},  // a final line end adds no empty line
         {"\n", 1, ""},
     };
     for (const auto& c : cases) {
@@ -340,8 +339,8 @@ TEST(DrawTextPlacement, AlignmentFlagsUseIntegerArithmetic)
     TextBitmap t;
     const int w = t.c().TextWidth(kBlock);
     const int h = t.c().GetTextMetrics().tmHeight;
-    const TRect r{10, 5, 10 + w + 21, 5 + h + 17}; // odd slack both ways
-    const unsigned nc = DT_NOCLIP; // clipping has its own test
+    const TRect r{10, 5, 10 + w + 21, 5 + h + 17};  // odd slack both ways
+    const unsigned nc = DT_NOCLIP;                  // clipping has its own test
     ExpectDrawTextAt(kBlock, r, nc | DT_LEFT, {10, 5}, "left");
     ExpectDrawTextAt(kBlock, r, nc | DT_CENTER, {(r.Left + r.Right - w) / 2, 5}, "center");
     ExpectDrawTextAt(kBlock, r, nc | DT_RIGHT, {r.Right - w, 5}, "right");
@@ -398,8 +397,8 @@ TEST(DrawTextPrefix, AmpersandsAreMeasuredAsShown)
         unsigned flags;
         const char* shown;
     } cases[] = {
-        {"&&a", 0, "&a"},    {"&a", 0, "a"},      {"a&", 0, "a&"},  {"a&&&b", 0, "a&b"},
-        {"&&a", DT_NOPREFIX, "&&a"}, {"&a", DT_NOPREFIX, "&a"}, {"x&\ny", 0, "x"},
+        {"&&a", 0, "&a"},          {"&a", 0, "a"},    {"a&", 0, "a&"}, {"a&&&b", 0, "a&b"}, {"&&a", DT_NOPREFIX, "&&a"},
+        {"&a", DT_NOPREFIX, "&a"}, {"x&\ny", 0, "x"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(calcWidth(c.text, c.flags), t.c().TextWidth(c.shown)) << c.text;
@@ -420,8 +419,7 @@ TEST(DrawTextPrefix, PrefixedCharacterIsUnderlined)
     for (int y = 0; y < plain.img().height(); ++y)
         for (int x = 0; x < plain.img().width(); ++x) {
             const bool underline = y == row && x >= from && x < to;
-            EXPECT_EQ(prefixed.img().pixel(x, y), underline ? 0xFF000000u : plain.img().pixel(x, y))
-                << x << "," << y;
+            EXPECT_EQ(prefixed.img().pixel(x, y), underline ? 0xFF000000u : plain.img().pixel(x, y)) << x << "," << y;
         }
     // "&&" underlines nothing; DT_NOPREFIX shows both ampersands.
     TextBitmap doubled;

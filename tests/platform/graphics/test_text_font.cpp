@@ -2,7 +2,6 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Font.h"
 
-#include <QFontMetrics>
 #include <QFontInfo>
 #include <QFontMetrics>
 
@@ -35,7 +34,7 @@ std::pair<int, int> InkRows(const QImage& img)
     return {top, bottom};
 }
 
-} // namespace
+}  // namespace
 
 TEST(FontFaces, WindowsFacesLandOnTheirMetricTwins)
 {

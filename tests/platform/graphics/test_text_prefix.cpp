@@ -49,4 +49,4 @@ TEST(TextPrefix, AcceleratorMatchIgnoresCase)
     EXPECT_TRUE(IsAcceleratorOf(u"&Файл", u'ф'));
 }
 
-} // namespace
+}  // namespace

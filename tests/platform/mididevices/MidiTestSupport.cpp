@@ -34,8 +34,8 @@ TWavContents ReadWav(const std::string& path)
 {
     const std::string b = ReadFile(path);
     TWavContents wav;
-    if (b.size() < 44 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 8, "WAVEfmt ") != 0
-        || b.compare(36, 4, "data") != 0) {
+    if (b.size() < 44 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 8, "WAVEfmt ") != 0 ||
+        b.compare(36, 4, "data") != 0) {
         wav.error = "no RIFF/WAVE header";
         return wav;
     }

@@ -1,8 +1,8 @@
 // The log: device on places that fail: a pipe nobody reads, a pipe whose
 // reader stops or goes, a disk that fills, a file that takes no writes. It
 // never waits, leaves whole lines, and tells its first failure once.
-#include "tests/platform/mididevices/MidiTestSupport.h"
 #include "platform/mididevices/MidiDevice.h"
+#include "tests/platform/mididevices/MidiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "midiport/MidiOut.h"
-#include "tests/platform/mididevices/MidiTestSupport.h"
 #include "platform/mididevices/MidiDevice.h"
 #include "platform/mididevices/SynthEngine.h"
 #include "platform/mididevices/WavDevice.h"
+#include "tests/platform/mididevices/MidiTestSupport.h"
 
 #include <fluidsynth.h>
 #include <gtest/gtest.h>
@@ -15,10 +15,7 @@ namespace {
 constexpr std::uint32_t kNoteOn = 0x90;
 
 // The SoundFont the machine's defaults give, or empty (the sound tests then skip).
-std::string DefaultSoundFont()
-{
-    return ChooseSoundFont(std::nullopt, DefaultSoundFonts()).path;
-}
+std::string DefaultSoundFont() { return ChooseSoundFont(std::nullopt, DefaultSoundFonts()).path; }
 
 // A wav: device that renders only when told, so no test waits on the clock.
 std::unique_ptr<TWavDevice> ManualWavDevice(const std::string& path, const std::string& soundFont)
@@ -65,13 +62,12 @@ TEST(MidiOutChoice, ParsesEveryForm)
 
 TEST(MidiOutChoice, MalformedValuesSayWhatIsWrong)
 {
-    for (std::string_view value : {"bogus", "synthesizer", " synth", "synth:", "synth:x", "none:0", "wav", "wav:",
-                                   "log:", "port", "port:", ":", ":synth"}) {
+    for (std::string_view value : {"bogus", "synthesizer", " synth", "synth:", "synth:x", "none:0", "wav",
+                                   "wav:", "log:", "port", "port:", ":", ":synth"}) {
         SCOPED_TRACE(std::string(value));
         const TMidiOutChoice choice = ParseMidiOutChoice(value);
         EXPECT_FALSE(choice.Valid());
-        EXPECT_NE(choice.error.find(std::string("\"") + std::string(value) + "\""), std::string::npos)
-            << choice.error;
+        EXPECT_NE(choice.error.find(std::string("\"") + std::string(value) + "\""), std::string::npos) << choice.error;
         const TMidiOpening opening = OpenMidiOutput(value);
         EXPECT_EQ(opening.status, mosNoDevice);
         EXPECT_EQ(opening.reason, choice.error);
@@ -89,9 +85,9 @@ TEST(MidiDevices, ShortMessageLengths)
         {0x00003C80, 3}, {0x00407FB0, 3}, {0x00400AE0, 3},  // note-off, controller, pitch bend
         {0x000005C0, 2}, {0x000040D0, 2}, {0x000001F1, 2},  // program, channel pressure, time code
         {0x000000F8, 1}, {0x000000FF, 1}, {0x000000F6, 1},  // clock, reset, tune request
-        {0x007F3C10, 0}, {0x00000000, 0},                  // running status
+        {0x007F3C10, 0}, {0x00000000, 0},                   // running status
         {0x00803090, 0}, {0x007FB090, 0}, {0x000080C0, 0},  // a data byte with its top bit set
-        {0x000000F0, 0}, {0x000000F7, 0},                  // system exclusive
+        {0x000000F0, 0}, {0x000000F7, 0},                   // system exclusive
         {0x000000F4, 0}, {0x000000F9, 0}, {0x000000FD, 0},  // undefined
     };
     for (const Case& c : table) {
@@ -178,8 +174,13 @@ TEST(SynthPreload, OnlyTheSynthesizerPreloadsAndItsEngineIsTakenOnce)
     const std::string later = dir.File("later.sf2");
     TScopedEnv env("LADOTON_SOUNDFONT", later);
     const std::pair<std::optional<std::string>, bool> table[] = {
-        {std::nullopt, true}, {"synth", true}, {"wav:" + dir.File("out.wav"), true},
-        {"log:" + dir.File("log.txt"), false}, {"none", false}, {"port:x", false}, {"bogus:", false},
+        {std::nullopt, true},
+        {"synth", true},
+        {"wav:" + dir.File("out.wav"), true},
+        {"log:" + dir.File("log.txt"), false},
+        {"none", false},
+        {"port:x", false},
+        {"bogus:", false},
     };
     for (const auto& [value, preloads] : table) {
         SCOPED_TRACE(value.value_or("(unset)"));

@@ -21,10 +21,7 @@ void Put16(TBytes& b, int v)
     b.push_back(std::uint8_t(v >> 8));
 }
 
-int Get16(const TBytes& b, std::size_t at)
-{
-    return b[at] | b[at + 1] << 8;
-}
+int Get16(const TBytes& b, std::size_t at) { return b[at] | b[at + 1] << 8; }
 
 TBytes Named(const char* name)
 {
@@ -158,8 +155,7 @@ TEST(SoundFontView, KeepsThePresetsWithTheirInstrumentsRenumbered)
     EXPECT_EQ(parts["igen"].size(), 7u * 4);
     EXPECT_EQ(parts["shdr"], kFont.parts.at("shdr"));
     // Stored in the standard order, whatever order the font had.
-    EXPECT_EQ(KeepPresets(kFont.Bytes({"shdr", "igen", "imod", "ibag", "inst", "pgen", "pmod", "pbag", "phdr"}),
-                          keep),
+    EXPECT_EQ(KeepPresets(kFont.Bytes({"shdr", "igen", "imod", "ibag", "inst", "pgen", "pmod", "pbag", "phdr"}), keep),
               cut);
 }
 

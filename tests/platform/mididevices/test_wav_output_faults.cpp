@@ -1,8 +1,8 @@
-#include "tests/platform/mididevices/MidiTestSupport.h"
+#include "midiport/MidiOut.h"
 #include "platform/mididevices/MidiDevice.h"
 #include "platform/mididevices/SynthEngine.h"
 #include "platform/mididevices/WavDevice.h"
-#include "midiport/MidiOut.h"
+#include "tests/platform/mididevices/MidiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -91,8 +91,15 @@ TEST(StrToInt, ConvertsIntegersAndRejectsEverythingElse)
         const char* text;
         int value;
     } good[] = {
-        {"1", 1}, {"4", 4}, {"  12", 12}, {"-7", -7}, {"+3", 3}, {"$1F", 31},
-        {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}, {"$FFFFFFFF", -1},
+        {"1", 1},
+        {"4", 4},
+        {"  12", 12},
+        {"-7", -7},
+        {"+3", 3},
+        {"$1F", 31},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"$FFFFFFFF", -1},
     };
     for (const auto& c : good)
         EXPECT_EQ(StrToInt(QString::fromUtf8(c.text)), c.value) << c.text;

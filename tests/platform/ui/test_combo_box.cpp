@@ -76,13 +76,27 @@ TEST(ComboKeys, MovingTheSelectionOfAClosedListRaisesOnChange)
         char16_t letter;
         int expected;
     } rows[] = {
-        {0, Qt::Key_Down, 0, 1},      {2, Qt::Key_Up, 0, 1},        {0, Qt::Key_Up, 0, 0},
-        {6, Qt::Key_Down, 0, 6},      {-1, Qt::Key_Down, 0, 0},     {-1, Qt::Key_Up, 0, 0},
-        {4, Qt::Key_Home, 0, 0},      {0, Qt::Key_Home, 0, 0},      {1, Qt::Key_End, 0, 6},
-        {6, Qt::Key_End, 0, 6},       {5, Qt::Key_PageUp, 0, 3},    {1, Qt::Key_PageUp, 0, 0},
-        {1, Qt::Key_PageDown, 0, 3},  {5, Qt::Key_PageDown, 0, 6},  {3, Qt::Key_Right, 0, 4},
-        {3, Qt::Key_Left, 0, 2},      {0, 0, u'г', 3},              {3, 0, u'Г', 4},
-        {4, 0, u'г', 3},              {0, 0, u'я', 0},              {6, 0, u'э', 6},
+        {0, Qt::Key_Down, 0, 1},
+        {2, Qt::Key_Up, 0, 1},
+        {0, Qt::Key_Up, 0, 0},
+        {6, Qt::Key_Down, 0, 6},
+        {-1, Qt::Key_Down, 0, 0},
+        {-1, Qt::Key_Up, 0, 0},
+        {4, Qt::Key_Home, 0, 0},
+        {0, Qt::Key_Home, 0, 0},
+        {1, Qt::Key_End, 0, 6},
+        {6, Qt::Key_End, 0, 6},
+        {5, Qt::Key_PageUp, 0, 3},
+        {1, Qt::Key_PageUp, 0, 0},
+        {1, Qt::Key_PageDown, 0, 3},
+        {5, Qt::Key_PageDown, 0, 6},
+        {3, Qt::Key_Right, 0, 4},
+        {3, Qt::Key_Left, 0, 2},
+        {0, 0, u'г', 3},
+        {3, 0, u'Г', 4},
+        {4, 0, u'г', 3},
+        {0, 0, u'я', 0},
+        {6, 0, u'э', 6},
     };
     for (const auto& r : rows) {
         Combo c;
@@ -141,8 +155,8 @@ TEST(ComboList, ChoosingAndCancellingTheDroppedList)
         int expected;
         int changes;
     } rows[] = {
-        {Way::Return, 2, 1}, {Way::Escape, 1, 0},  {Way::ClickRow, 3, 1}, {Way::ClickSameRow, 1, 0},
-        {Way::F4, 2, 1},     {Way::AltUp, 2, 1},   {Way::Outside, 1, 0},
+        {Way::Return, 2, 1}, {Way::Escape, 1, 0}, {Way::ClickRow, 3, 1}, {Way::ClickSameRow, 1, 0},
+        {Way::F4, 2, 1},     {Way::AltUp, 2, 1},  {Way::Outside, 1, 0},
     };
     for (const auto& r : rows) {
         Combo c;

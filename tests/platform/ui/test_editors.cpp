@@ -252,7 +252,8 @@ TEST(NonClientBorder, InsetsTheClientAreaChildrenAndScrollBars)
     child->SetBounds(5, 0, 20, 10);
     EXPECT_EQ(child->geometry(), QRect(8, 3, 20, 10));
     EXPECT_EQ(memo->ControlAtPos({6, 1}), child);
-    EXPECT_EQ(memo->ClientToScreen({0, 0}), TPoint(memo->mapToGlobal(QPoint(3, 3)).x(), memo->mapToGlobal(QPoint(3, 3)).y()));
+    EXPECT_EQ(memo->ClientToScreen({0, 0}),
+              TPoint(memo->mapToGlobal(QPoint(3, 3)).x(), memo->mapToGlobal(QPoint(3, 3)).y()));
 }
 
 TEST(Beep, TheInjectedFunctionSoundsAndCanBePutBack)

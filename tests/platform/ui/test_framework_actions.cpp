@@ -1,6 +1,6 @@
 // Actions linked to controls, and image lists.
-#include "platform/ui/Actions.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/ui/Actions.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -105,12 +105,12 @@ TEST(ImageList, ImagesAreCutToTheListSizeAndMaskedOnDraw)
     target.Canvas().FillRect({0, 0, 6, 4});
     list.Draw(target.Canvas(), 1, 1, 1);
     EXPECT_EQ(target.Pixel(1, 1), clRed);
-    EXPECT_EQ(target.Pixel(2, 1), clBlue);   // the mask colour is left out
-    EXPECT_EQ(target.Pixel(4, 1), clRed);    // cut at the list's width
+    EXPECT_EQ(target.Pixel(2, 1), clBlue);  // the mask colour is left out
+    EXPECT_EQ(target.Pixel(4, 1), clRed);   // cut at the list's width
     EXPECT_EQ(target.Pixel(5, 1), clBlue);
     EXPECT_EQ(target.Pixel(1, 3), clBlack);  // below the source: black
     list.Draw(target.Canvas(), 0, 0, 0);
-    EXPECT_EQ(target.Pixel(1, 0), clLime);   // unmasked entry: drawn as it is
+    EXPECT_EQ(target.Pixel(1, 0), clLime);  // unmasked entry: drawn as it is
 
     for (const int bad : {-1, 2, 1000}) {
         TBitmap untouched(2, 2);

@@ -299,12 +299,9 @@ TEST(PanelPaint, OuterAndInnerBevelRings)
     const TColor face = clAqua;
     // Rows of the 8 x 6 image: raised ring outside, lowered ring inside.
     const TColor expected[6][8] = {
-        {hi, hi, hi, hi, hi, hi, hi, sh},
-        {hi, sh, sh, sh, sh, sh, hi, sh},
-        {hi, sh, face, face, face, face, hi, sh},
-        {hi, sh, face, face, face, face, hi, sh},
-        {hi, hi, hi, hi, hi, hi, hi, sh},
-        {sh, sh, sh, sh, sh, sh, sh, sh},
+        {hi, hi, hi, hi, hi, hi, hi, sh},         {hi, sh, sh, sh, sh, sh, hi, sh},
+        {hi, sh, face, face, face, face, hi, sh}, {hi, sh, face, face, face, face, hi, sh},
+        {hi, hi, hi, hi, hi, hi, hi, sh},         {sh, sh, sh, sh, sh, sh, sh, sh},
     };
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 8; ++x)

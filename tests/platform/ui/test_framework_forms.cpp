@@ -10,8 +10,8 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -335,7 +335,7 @@ TEST(KeyPreview, TheFormSeesKeysAndCharactersBeforeTheFocusedControl)
     QTest::keyClick(target, Qt::Key_Q);
     QTest::keyClick(target, Qt::Key_A);
     EXPECT_EQ(log, (Log{"form down", "control down", "form press x", "control press x",  //
-                        "form down", "control down", "form press q",                    //
+                        "form down", "control down", "form press q",                     //
                         "form down", "control down", "form press a", "control press b"}));
 }
 
@@ -407,8 +407,8 @@ TEST(TabOrder, ChildrenOfAContainerFollowTheContainer)
         c->SetTabStop(tabStop);
         return c;
     };
-    TWinControl* key = make(&form, false);      // never focused (like the shaped keys)
-    TWinControl* panel = make(&form, false);    // a container that is no tab stop
+    TWinControl* key = make(&form, false);    // never focused (like the shaped keys)
+    TWinControl* panel = make(&form, false);  // a container that is no tab stop
     TWinControl* inner2 = make(panel, true);
     TWinControl* inner1 = make(panel, true);
     TWinControl* after = make(&form, true);
