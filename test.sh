@@ -6,6 +6,10 @@ set -euo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 ladoton_install_packages
 
+# The sources keep one layout (.clang-format); a change that breaks it fails
+# here, before anything is built.
+"$LADOTON_ROOT/scripts/format.sh" --check
+
 export QT_QPA_PLATFORM=offscreen
 export LADOTON_MIDI_OUT=none
 jobs=$(nproc)
