@@ -478,9 +478,9 @@ TEST(Focus, AnEnteredControlTakenOutAndDestroyedIsNotLeftAgain)
     auto taken = std::make_unique<TWinControl>(nullptr);
     taken->SetParent(&form);
     taken->SetTabStop(true);
+    // No tab stop: the focus does not move on to it by itself.
     auto* stays = new TWinControl(&form);  // owned by the form
     stays->SetParent(&form);
-    stays->SetTabStop(true);
     int exits = 0;
     taken->OnExit = [&](TComponent*) { ++exits; };
     form.Show();
