@@ -134,9 +134,10 @@ private:
     TPosition position_ = poDesigned;
     bool keyPreview_ = false;
     bool dragBySurface_ = false;
-    TWinControl* activeControl_ = nullptr;
-    // The control entered last (see TWinControl::Entered); guarded, since a
-    // control taken out of the form is not announced going when it dies.
+    // The active control and the control entered last (see
+    // TWinControl::Entered); guarded, since a control taken out of the form
+    // is not announced going when it dies.
+    QPointer<TWinControl> activeControl_;
     QPointer<TWinControl> enteredControl_;
     TModalResult modalResult_ = mrNone;
     ModalFrame* modalFrame_ = nullptr;

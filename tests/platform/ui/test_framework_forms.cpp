@@ -499,7 +499,8 @@ TEST(Focus, AMoveWhileTheWindowIsInactiveLeavesAndEntersOnActivation)
 }
 
 // A control taken out of its form is not announced going when it dies; the
-// form must not reach it when the next control is entered.
+// form must not reach it when the next control is entered or when the window
+// is activated again.
 TEST(Focus, AnEnteredControlTakenOutAndDestroyedIsNotLeftAgain)
 {
     TestForm t;
@@ -507,9 +508,9 @@ TEST(Focus, AnEnteredControlTakenOutAndDestroyedIsNotLeftAgain)
     auto taken = std::make_unique<TWinControl>(nullptr);
     taken->SetParent(&form);
     taken->SetTabStop(true);
+    // No tab stop: the focus does not move on to it by itself.
     auto* stays = new TWinControl(&form);  // owned by the form
     stays->SetParent(&form);
-    stays->SetTabStop(true);
     int exits = 0;
     taken->OnExit = [&](TComponent*) { ++exits; };
     form.Show();
@@ -519,8 +520,16 @@ TEST(Focus, AnEnteredControlTakenOutAndDestroyedIsNotLeftAgain)
     taken->SetParent(nullptr);
     EXPECT_EQ(exits, 1);
     taken.reset();
+    // The window activated again finds no active control to give the focus.
+    TForm other(nullptr);
+    other.AfterConstruction();
+    other.Show();
+    QApplication::setActiveWindow(&other);
+    QApplication::setActiveWindow(&form);
+    EXPECT_EQ(form.ActiveControl(), nullptr);
     stays->SetFocus();
     EXPECT_TRUE(stays->Entered());
+    other.Hide();
     form.Hide();
 }
 
