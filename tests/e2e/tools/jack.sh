@@ -5,7 +5,14 @@
 peer_bin="$(dirname "$LADOTON_BIN")/midi-peer"
 jack_pid=
 # A loaded machine (the sanitizer build, other jobs) must not get a client
-# thrown out for being slow: the server waits long for each one (-t).
+# thrown out for being slow: the server waits long for each one (-t). Nor
+# may it lose notes: the server goes on without a client that has not
+# finished its cycle, and the MIDI of that cycle is gone (an xrun: on a busy
+# machine about one run in ten of a test lost its note). The server and its
+# clients take real-time priority (-R) where the system allows it, which
+# makes that rare; elsewhere they run as before. (Waiting for every client
+# instead, -S, loses nothing, but a client that is killed then stops the
+# server for good.)
 peer_pid=
 
 # stop_process PID [SECONDS]: asks it to end, and makes it after ten (or
@@ -49,7 +56,7 @@ start_jack() {
     && tr '\0' ' ' <"/proc/$old/cmdline" | grep -q "jackd -n $JACK_DEFAULT_SERVER "; then
     stop_process "$old" 2
   fi
-  jackd -n "$JACK_DEFAULT_SERVER" -r -t 10000 -d dummy -r 48000 -p 512 >"$work/jackd.log" 2>&1 &
+  jackd -n "$JACK_DEFAULT_SERVER" -R -t 10000 -d dummy -r 48000 -p 512 >"$work/jackd.log" 2>&1 &
   jack_pid=$!
   echo "$jack_pid" >"$pidfile"
   wait_until --show "$work/jackd.log" "jackd to answer" 60 jack_answers
