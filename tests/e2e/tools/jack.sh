@@ -36,35 +36,46 @@ stop_midi_world() {
 }
 
 # start_jack: the server under a name of its own, so a desktop's own server
-# never meets the tests; root may not reserve the sound card. The name is
-# fixed for the build under test: JACK keeps a small table of server names
-# that only the same name reclaims after a server that did not end cleanly,
-# and the end-to-end tests of one build run one at a time. Runs of other
-# builds (other checkouts testing at the same time) take other names, so
-# none of them takes the other's server for a stale one and ends it.
+# never meets the tests; root may not reserve the sound card.
+#
+# JACK keeps a table of eight server names for the whole machine. A server
+# that ends normally leaves it; one that is killed (a test timeout) leaves
+# its row behind, and only a server of the same name takes that row back.
+# So the names come from a small fixed set: the first one free is ours, a
+# dead row of it is taken back, and the table never fills with rows of
+# names nobody uses again. A name whose server is running belongs to
+# another checkout testing at the same time: we take the next one.
+jack_names="ladoton-e2e-1 ladoton-e2e-2 ladoton-e2e-3 ladoton-e2e-4"
 start_jack() {
   work=${work:-$(mktemp -d)}
   trap stop_midi_world EXIT
   export JACK_NO_AUDIO_RESERVATION=1
-  JACK_DEFAULT_SERVER="ladoton-e2e-$(cksum <<<"$LADOTON_BIN" | cut -d' ' -f1)"
-  export JACK_DEFAULT_SERVER
-  # A run that was killed (a test timeout) cannot have stopped its server:
-  # that one is ours to end, or the name stays taken.
-  local pidfile="${TMPDIR:-/tmp}/$JACK_DEFAULT_SERVER.jackd.pid" old
+  # A run of this build that was killed cannot have stopped its server:
+  # that one is ours to end, or its name stays taken.
+  local pidfile="${TMPDIR:-/tmp}/ladoton-e2e-$(cksum <<<"$LADOTON_BIN" | cut -d' ' -f1).jackd.pid" old name
   old=$(cat "$pidfile" 2>/dev/null || true)
   if [ -n "$old" ] && [ -r "/proc/$old/cmdline" ] \
-    && tr '\0' ' ' <"/proc/$old/cmdline" | grep -q "jackd -n $JACK_DEFAULT_SERVER "; then
+    && tr '\0' ' ' <"/proc/$old/cmdline" | grep -q "^jackd -n ladoton-e2e-"; then
     stop_process "$old" 2
   fi
-  jackd -n "$JACK_DEFAULT_SERVER" -R -t 10000 -d dummy -r 48000 -p 512 >"$work/jackd.log" 2>&1 &
-  jack_pid=$!
-  echo "$jack_pid" >"$pidfile"
-  wait_until --show "$work/jackd.log" "jackd to answer" 60 jack_answers
+  for name in $jack_names; do
+    export JACK_DEFAULT_SERVER=$name
+    jackd -n "$name" -R -t 10000 -d dummy -r 48000 -p 512 >"$work/jackd.log" 2>&1 &
+    jack_pid=$!
+    echo "$jack_pid" >"$pidfile"
+    wait_until --show "$work/jackd.log" "jackd to answer" 60 jack_answers_or_ended
+    ended "$jack_pid" || return 0
+    grep -q "server already active" "$work/jackd.log" && ! grep -q "Too many servers" "$work/jackd.log" && continue
+    cat "$work/jackd.log" >&2
+    grep -q "Too many servers" "$work/jackd.log" \
+      && echo "JACK's table of server names is full of servers that were killed. With no jackd running, remove /dev/shm/jack-shm-registry." >&2
+    fail "jackd did not start"
+  done
+  fail "jackd did not start: every test server name ($jack_names) is in use"
 }
-# jack_answers: the server lists its ports (and has not ended).
-jack_answers() {
-  ended "$jack_pid" && { cat "$work/jackd.log" >&2; fail "jackd did not start"; }
-  jack_lsp >/dev/null 2>&1
+# jack_answers_or_ended: the server lists its ports, or it has ended.
+jack_answers_or_ended() {
+  ended "$jack_pid" || jack_lsp >/dev/null 2>&1
 }
 
 # start_peer NAME: the peer reads commands from file descriptor 7 ("peer
