@@ -21,6 +21,9 @@ struct TJudgedAnswer {
     bool correct = false;
     TInput input = TInput::Mouse;
     int octave = 0;
+    // From the end of the question's playback (or the answer before this
+    // one) to this answer.
+    int responseMs = 0;
 
     bool operator==(const TJudgedAnswer&) const = default;
 };

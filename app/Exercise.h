@@ -5,9 +5,13 @@
 // main window, or a test's fake).
 
 #include "app/Answer.h"
+#include "platform/runtime/Clock.h"
 
 #include <QString>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 // What an exercise may ask of the windows around it.
@@ -63,9 +67,17 @@ public:
 
 protected:
     IExerciseHost& Host() const { return host_; }
-    // Every judged answer goes through here before its verdict is shown.
-    void Judged(const TJudgedAnswer& answer) const
+    // The question has been played: the next answer's response time counts
+    // from here.
+    void PlaybackEnded() { answerClock_ = GetTickCount(); }
+    // Every judged answer goes through here before its verdict is shown,
+    // with its response time; the next one counts from it.
+    void Judged(TJudgedAnswer answer)
     {
+        const std::uint32_t now = GetTickCount();
+        // The tick count wraps; the difference does not care.
+        answer.responseMs = int(std::min<std::uint32_t>(now - answerClock_, std::numeric_limits<int>::max()));
+        answerClock_ = now;
         if (observer_)
             observer_(answer);
     }
@@ -73,4 +85,5 @@ protected:
 private:
     IExerciseHost& host_;
     TJudgedAnswerObserver observer_;
+    std::uint32_t answerClock_ = 0;
 };

@@ -39,6 +39,7 @@ void TIntervalsExercise::PlayQuestion()
     if (host.Ending())
         return;
     host.PlayNote(NoteNumberOf(host.Octave(), question_.secondNote));
+    PlaybackEnded();
 }
 
 void TIntervalsExercise::AnswerDistance(int distance)

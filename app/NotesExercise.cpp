@@ -29,6 +29,7 @@ void TNotesExercise::Start()
         host.PlayNote(NoteNumberOf(host.Octave(), targets_[i]));
         Sleep(pauseMs);
     }
+    PlaybackEnded();
     // The start button stays disabled: the exercise now waits for answers.
 }
 

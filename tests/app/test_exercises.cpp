@@ -314,3 +314,33 @@ TEST_F(IntervalsExerciseTest, KeysAnswerNoIntervalQuestion)
 }
 
 }  // namespace
+
+TEST_F(ExerciseTest, ResponseTimesCountFromTheEndOfThePlaybackOrThePreviousAnswer)
+{
+    host.noteCount = 2;
+    TNotesExercise notes{host};
+    Observe(notes);
+    clock.performanceCount = 5;
+    notes.Start();
+    clock.Advance(700);
+    notes.Answer(0, TInput::Keyboard);
+    clock.Advance(250);
+    notes.Answer(0, TInput::Keyboard);
+
+    TIntervalsExercise intervals{host};
+    Observe(intervals);
+    host.onAsk = [&] {
+        intervals.PlayQuestion();
+        clock.Advance(4000);
+        // A replay starts the count again.
+        intervals.PlayQuestion();
+        clock.Advance(900);
+        intervals.AnswerDistance(1);
+    };
+    intervals.Start();
+
+    std::vector<int> times;
+    for (const TJudgedAnswer& a : judged)
+        times.push_back(a.responseMs);
+    EXPECT_EQ(times, (std::vector<int>{700, 250, 900}));
+}
