@@ -10,6 +10,8 @@
 // Where an answer came from. Every kind reaches the exercise through the
 // same path; a sung answer will be one more kind.
 enum class TInput { Mouse, Keyboard, Midi };
+// How the history names an input: "mouse", "keyboard", "midi".
+QString InputName(TInput input);
 
 // One judged answer. Notes: what was asked and answered are MIDI note
 // numbers in the current octave. Intervals: the distance asked and the

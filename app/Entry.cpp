@@ -7,11 +7,15 @@
 #include "app/IntervalDialog.h"
 #include "app/MainWindow.h"
 #include "app/MidiFailureNotice.h"
+#include "app/history/History.h"
 #include "app/history/HistoryExport.h"
 
 #include "midiport/MidiOut.h"
 #include "platform/runtime/QuitSignals.h"
 #include "platform/ui/Forms.h"
+
+#include <QScopeGuard>
+#include <QTimer>
 
 #include <cstdlib>
 #include <malloc.h>
@@ -61,6 +65,14 @@ int RunLadoton(int argc, char** argv)
     ShowMidiOutFailuresIn(*main->Controls().statusLine);
     main->SetIntervalDialog(application.CreateForm<TIntervalDialog>(main->Intervals()));
     main->SetAboutWindow(application.CreateForm<TAboutWindow>());
+    // The answer history. Made after the application, so it is gone before
+    // the windows: its destructor writes what is still queued once the loop
+    // has ended, however it ended ("X", the window closed, a signal). The
+    // file, SQLite and the writer start only once the window shows.
+    THistory history;
+    main->SetHistory(&history);
+    const auto unhook = qScopeGuard([main] { main->SetHistory(nullptr); });
+    QTimer::singleShot(0, [&history] { history.OpenFromEnvironment(); });
     // Building the windows and loading the SoundFont leave freed memory
     // behind; hand it back before the long wait for the user.
     malloc_trim(0);

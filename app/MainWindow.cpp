@@ -5,11 +5,15 @@
 #include "app/KeyLook.h"
 #include "app/MidiKeys.h"
 #include "app/Trainer.h"
+#include "app/history/History.h"
+#include "app/history/HistoryLocation.h"
+#include "app/stats/StatisticsWindow.h"
 #include "midiport/MidiIn.h"
 #include "platform/runtime/TextFile.h"
 
 #include <QActionGroup>
 #include <QContextMenuEvent>
+#include <QDateTime>
 #include <QLabel>
 #include <QMenu>
 #include <QWidgetAction>
@@ -17,6 +21,9 @@
 namespace {
 
 constexpr TColor kSeparatorColor = RGB(160, 150, 131);
+// How long clearing the history may hold the window before the statistics
+// window is left to follow later.
+constexpr int kClearWaitMs = 500;
 
 const QString kMidiOpening = QStringLiteral("Открывается устройство MIDI");
 const QString kMidiOpened = QStringLiteral("Устройство MIDI успешно открыто.");
@@ -55,6 +62,12 @@ void SetSettingsLabel(TLabel& l, const QString& caption, int left, int width)
     UseFont(l, kTimes, 12, 0, clWindowText);
 }
 
+THistoryRow HistoryRowOf(const TJudgedAnswer& a, qint64 timeMs)
+{
+    return {timeMs,       a.exercise, QString::number(a.asked), QString::number(a.answered), a.correct,
+            a.responseMs, a.octave,   InputName(a.input)};
+}
+
 TColor LampColour(TAnswerState state)
 {
     switch (state) {
@@ -83,6 +96,8 @@ TMainWindow::TMainWindow(TComponent* owner, const QString& programDir) : TForm(o
     CreateLayout();
     OnCreate = [this](TComponent* s) { FormCreate(s); };
     OnKeyPress = [this](TComponent* s, QChar& k) { FormKeyPress(s, k); };
+    for (TExercise* e : exercises_)
+        e->SetJudgedAnswerObserver([this](const TJudgedAnswer& a) { RecordJudged(a); });
 }
 
 TMainWindow::~TMainWindow()
@@ -90,6 +105,7 @@ TMainWindow::~TMainWindow()
     // No note may reach the keys once they start going.
     midiIn_.reset();
     midiKeys_.reset();
+    SetHistory(nullptr);
 }
 
 // --- Layout -----------------------------------------------------------------
@@ -184,6 +200,8 @@ void TMainWindow::CreateTopPanel()
         {&TMainWindowControls::quitButton, "QuitButton", "X", 616, 25, &TMainWindow::QuitClick},
         {&TMainWindowControls::aboutButton, "AboutButton", "?", 584, 25, &TMainWindow::AboutClick},
         {&TMainWindowControls::startButton, "StartButton", "ЗАПУСТИТЬ", 216, 129, &TMainWindow::StartClick},
+        {&TMainWindowControls::statisticsButton, "StatisticsButton", "СТАТИСТИКА", 352, 129,
+         &TMainWindow::StatisticsClick},
     };
     for (const ButtonSpec& s : buttons) {
         auto* b = Make<TFlatSpeedButton>(this, c.topPanel, QString::fromLatin1(s.name));
@@ -197,6 +215,7 @@ void TMainWindow::CreateTopPanel()
     c.aboutButton->SetColor(clBtnFace);
     UseFont(*c.aboutButton, kSans, 11, fsBold, clWindowText, DEFAULT_CHARSET);
     UseFont(*c.startButton, kTimes, 11, fsBold, clWindowText);
+    UseFont(*c.statisticsButton, kTimes, 11, fsBold, clWindowText);
 
     c.exerciseSelector = Make<TFlatComboBox>(this, c.topPanel, QStringLiteral("ExerciseSelector"));
     c.exerciseSelector->SetBounds(16, 8, 191, 23);
@@ -336,12 +355,6 @@ void TMainWindow::Answer(int semitone, TInput input)
     PlayNote(NoteNumberOf(octave_, semitone));
     if (running_)
         running_->Answer(semitone, input);
-}
-
-void TMainWindow::SetJudgedAnswerObserver(const TJudgedAnswerObserver& observer)
-{
-    for (TExercise* e : exercises_)
-        e->SetJudgedAnswerObserver(observer);
 }
 
 void TMainWindow::PlayNote(int note)
@@ -492,6 +505,8 @@ std::unique_ptr<QMenu> TMainWindow::CreateSettingsMenu()
     IMidiPorts& ports = midiIn_ ? midiIn_->Ports() : MidiPorts();
     FillMidiOutputMenu(*menu->addMenu(QStringLiteral("Выход MIDI")), ports);
     FillMidiInputMenu(*menu->addMenu(QStringLiteral("Вход MIDI")), ports);
+    menu->addSeparator();
+    FillHistoryMenu(*menu);
     return menu;
 }
 
@@ -555,4 +570,91 @@ void TMainWindow::DisconnectMidiInputs()
 {
     if (midiIn_)
         midiIn_->DisconnectAll();
+}
+
+// --- The history ------------------------------------------------------------------
+
+void TMainWindow::SetHistory(THistory* history)
+{
+    if (history_ == history)
+        return;
+    if (history_) {
+        history_->OnStatus = nullptr;
+        history_->OnRecorded = nullptr;
+    }
+    history_ = history;
+    if (!history_)
+        return;
+    history_->OnStatus = [this](const QString& text) { SetStatus(text); };
+    history_->OnRecorded = [this] {
+        if (statistics_)
+            statistics_->FollowNewAnswers();
+    };
+}
+
+void TMainWindow::RecordJudged(const TJudgedAnswer& answer)
+{
+    // Committed before the verdict shows: a program killed once it is
+    // visible has kept the answer.
+    if (history_)
+        history_->Record(HistoryRowOf(answer, QDateTime::currentMSecsSinceEpoch()));
+    if (judgedObserver_)
+        judgedObserver_(answer);
+}
+
+void TMainWindow::StatisticsClick(TComponent*) { ShowStatistics(); }
+
+QString TMainWindow::StatisticsPath() const
+{
+    if (history_ && !history_->Path().isEmpty())
+        return history_->Path();
+    // Not recording (turned off, or the file could not be used): what was
+    // kept before is still worth seeing.
+    return HistoryPathToRead();
+}
+
+void TMainWindow::ShowStatistics()
+{
+    if (!statistics_) {
+        statistics_ = std::make_unique<TStatisticsWindow>(StatisticsPath());
+        statistics_->setWindowIcon(windowIcon());
+        // The piano letters typed there answer as they do here.
+        statistics_->OnNoteKey = [this](QChar typed) {
+            const int semitone = SemitoneForTypedChar(typed, false);
+            if (semitone >= 0)
+                Answer(semitone, TInput::Keyboard);
+            return semitone >= 0;
+        };
+    }
+    // Shown again, it reads the figures again.
+    statistics_->show();
+    statistics_->raise();
+    statistics_->activateWindow();
+}
+
+void TMainWindow::FillHistoryMenu(QMenu& menu)
+{
+    connect(menu.addAction(QStringLiteral("Статистика…")), &QAction::triggered, this, [this] { ShowStatistics(); });
+    QAction* keep = menu.addAction(QStringLiteral("Сохранять историю"));
+    keep->setCheckable(true);
+    keep->setEnabled(history_ && history_->Available());
+    keep->setChecked(keep->isEnabled() && history_->Recording());
+    connect(keep, &QAction::toggled, this, [this](bool on) {
+        if (history_)
+            history_->SetRecording(on);
+    });
+    QAction* clear = menu.addAction(QStringLiteral("Очистить историю…"));
+    clear->setEnabled(history_ && history_->Available());
+    connect(clear, &QAction::triggered, this, [this] { ClearHistory(); });
+}
+
+void TMainWindow::ClearHistory()
+{
+    if (!history_ || !Application->Confirm(QStringLiteral("Удалить все сохраненные ответы? Это нельзя отменить."),
+                                           QStringLiteral("Очистить историю")))
+        return;
+    history_->Clear();
+    // The window shows the empty history once the rows are gone.
+    if (history_->Flush(kClearWaitMs) && statistics_)
+        statistics_->Refresh();
 }

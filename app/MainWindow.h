@@ -25,6 +25,8 @@
 
 class IMidiPorts;
 class QMenu;
+class THistory;
+class TStatisticsWindow;
 class TIntervalDialog;
 class TMidiKeys;
 class TMidiNoteInbox;
@@ -39,9 +41,10 @@ struct TMainWindowControls {
     TListBox* octaveNames = nullptr;
     TPanel* topPanel = nullptr;
     TFlatComboBox* exerciseSelector = nullptr;
-    TFlatSpeedButton* startButton = nullptr;  // "ЗАПУСТИТЬ"
-    TFlatSpeedButton* aboutButton = nullptr;  // "?"
-    TFlatSpeedButton* quitButton = nullptr;   // "X"
+    TFlatSpeedButton* startButton = nullptr;       // "ЗАПУСТИТЬ"
+    TFlatSpeedButton* statisticsButton = nullptr;  // "СТАТИСТИКА"
+    TFlatSpeedButton* aboutButton = nullptr;       // "?"
+    TFlatSpeedButton* quitButton = nullptr;        // "X"
     TFlatMemo* instructions = nullptr;
     // The note count, the line after it and the answer lamps.
     TFlatPanel* noteCountPanel = nullptr;
@@ -69,8 +72,18 @@ public:
     // Every answer comes in here, whatever gave it: the semitone's note
     // sounds in the current octave, then the exercise last started judges it.
     void Answer(int semitone, TInput input);
-    // Told of every judged answer of every exercise (unset: nobody).
-    void SetJudgedAnswerObserver(const TJudgedAnswerObserver& observer);
+    // Told of every judged answer of every exercise (unset: nobody), after
+    // the history has it.
+    void SetJudgedAnswerObserver(const TJudgedAnswerObserver& observer) { judgedObserver_ = observer; }
+
+    // The answer history: every judged answer is recorded in it before its
+    // verdict shows, its messages go to the status line, and the settings
+    // menu offers it. It must outlive the window's use (nullptr: none).
+    void SetHistory(THistory* history);
+    // "СТАТИСТИКА": opens the statistics window (made on first use) or
+    // brings it to the front.
+    void ShowStatistics();
+    TStatisticsWindow* StatisticsWindow() const { return statistics_.get(); }
 
     // The windows the program entry hands over once they exist: the dialog
     // the intervals exercise asks in, and the About window "?" shows.
@@ -113,6 +126,7 @@ private:
     void NoteCountChange(TComponent* sender);
     void StartClick(TComponent* sender);
     void AboutClick(TComponent* sender);
+    void StatisticsClick(TComponent* sender);
     void QuitClick(TComponent* sender);
 
     void SetOctave(int octave);
@@ -128,6 +142,13 @@ private:
     void ChooseMidiOutput(const std::string& value);
     void ToggleMidiInput(const std::string& port);
     void DisconnectMidiInputs();
+
+    // --- The history
+    void RecordJudged(const TJudgedAnswer& answer);
+    void FillHistoryMenu(QMenu& menu);
+    void ClearHistory();
+    // The file the statistics window reads.
+    QString StatisticsPath() const;
 
     // --- What the exercises ask of the window
     void PlayNote(int note) override;
@@ -155,6 +176,9 @@ private:
 
     TIntervalDialog* intervalDialog_ = nullptr;
     TForm* aboutWindow_ = nullptr;
+    TJudgedAnswerObserver judgedObserver_;
+    THistory* history_ = nullptr;
+    std::unique_ptr<TStatisticsWindow> statistics_;
 
     HMIDIOUT midiOut_ = nullptr;
     MMRESULT midiOpenResult_ = MMSYSERR_NOERROR;

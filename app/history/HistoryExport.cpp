@@ -74,11 +74,8 @@ std::optional<int> RunHistoryCommand(int argc, char** argv)
             std::fprintf(stderr, "ladoton: %s needs the name of a CSV file\n", option);
             return 1;
         }
-        THistoryLocation location = HistoryLocationFromEnvironment();
-        if (location.off)
-            location = HistoryLocation({}, qgetenv("XDG_DATA_HOME"), QDir::homePath());
         QString error;
-        if (!ExportHistoryCsv(location.path, QFile::decodeName(value), &error)) {
+        if (!ExportHistoryCsv(HistoryPathToRead(), QFile::decodeName(value), &error)) {
             std::fprintf(stderr, "ladoton: %s\n", qPrintable(error));
             return 1;
         }

@@ -18,3 +18,9 @@ THistoryLocation HistoryLocationFromEnvironment()
 {
     return HistoryLocation(qgetenv("LADOTON_HISTORY"), qgetenv("XDG_DATA_HOME"), QDir::homePath());
 }
+
+QString HistoryPathToRead()
+{
+    const THistoryLocation location = HistoryLocationFromEnvironment();
+    return location.off ? HistoryLocation({}, qgetenv("XDG_DATA_HOME"), QDir::homePath()).path : location.path;
+}

@@ -16,3 +16,6 @@ struct THistoryLocation {
 
 THistoryLocation HistoryLocation(const QByteArray& ladotonHistory, const QByteArray& xdgDataHome, const QString& home);
 THistoryLocation HistoryLocationFromEnvironment();
+// The file to read the history from: the one in use, or with "off" the
+// default one (recording off does not hide what was kept before).
+QString HistoryPathToRead();

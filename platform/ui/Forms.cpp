@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
@@ -418,7 +419,16 @@ public:
     int Show(const TMessageBoxRequest& r) override
     {
         const QMessageBox::Icon icon = r.kind == TMessageBoxKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon;
-        QMessageBox box(icon, r.caption, r.text, QMessageBox::Ok);
+        const bool question = r.kind == TMessageBoxKind::Question;
+        QMessageBox box(icon, r.caption, r.text, question ? QMessageBox::NoButton : QMessageBox::Ok);
+        QPushButton* yes = nullptr;
+        if (question) {
+            // Russian captions whatever language Qt's own buttons speak; a
+            // box closed without an answer is a "no".
+            yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+            box.setDefaultButton(box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole));
+            box.setEscapeButton(box.defaultButton());
+        }
         if (Application && !Application->Icon().isNull())
             box.setWindowIcon(Application->Icon());
         // A Wayland compositor keeps the box above the window it comes from
@@ -431,6 +441,8 @@ public:
                 box.windowHandle()->setTransientParent(owner);
             }
         box.exec();
+        if (question)
+            return box.clickedButton() == yes ? IDYES : IDNO;
         return IDOK;
     }
 };
@@ -450,7 +462,7 @@ int TMessageBoxRecorder::Show(const TMessageBoxRequest& request)
     boxes.push_back(request);
     if (onShow)
         onShow(request);
-    return IDOK;
+    return request.kind == TMessageBoxKind::Question ? questionAnswer : IDOK;
 }
 
 QString ErrorBoxText(const QString& message)
@@ -678,6 +690,11 @@ void TApplication::ShowException(const QString& message)
 int TApplication::MessageBox(const QString& text, const QString& caption)
 {
     return MessageBoxService().Show({TMessageBoxKind::Plain, text, caption});
+}
+
+bool TApplication::Confirm(const QString& text, const QString& caption)
+{
+    return MessageBoxService().Show({TMessageBoxKind::Question, text, caption}) == IDYES;
 }
 
 bool TApplication::Active() const { return QApplication::activeWindow() != nullptr; }

@@ -148,19 +148,21 @@ private:
 };
 
 // The message-box service: the application's plain box (text, caption, OK, no
-// icon) and the error box (error icon, OK, the application title as caption).
-enum class TMessageBoxKind : std::uint8_t { Plain, Error };
+// icon), the error box (error icon, OK, the application title as caption) and
+// a question ("Да" and "Нет", "Нет" the default).
+enum class TMessageBoxKind : std::uint8_t { Plain, Error, Question };
 struct TMessageBoxRequest {
     TMessageBoxKind kind = TMessageBoxKind::Plain;
     QString text;
     QString caption;
 };
-enum : int { IDOK = 1 };
+enum : int { IDOK = 1, IDYES = 6, IDNO = 7 };
 
 class IMessageBoxService {
 public:
     virtual ~IMessageBoxService() = default;
-    // Shows the box modally; returns the button pressed (IDOK).
+    // Shows the box modally; returns the button pressed (IDOK; IDYES or IDNO
+    // for a question, IDNO when it is closed otherwise).
     virtual int Show(const TMessageBoxRequest& request) = 0;
 };
 
@@ -168,7 +170,8 @@ public:
 // boxes unless replaced.
 extern TService<IMessageBoxService> MessageBoxService;
 
-// Records every box and answers OK at once; installs itself for its lifetime.
+// Records every box and answers at once (OK, or questionAnswer to a
+// question); installs itself for its lifetime.
 class TMessageBoxRecorder : public IMessageBoxService {
 public:
     TMessageBoxRecorder() = default;
@@ -178,6 +181,7 @@ public:
     int Show(const TMessageBoxRequest& request) override;
 
     std::vector<TMessageBoxRequest> boxes;
+    int questionAnswer = IDYES;
     // Called while each box "is up" (after it is recorded).
     std::function<void(const TMessageBoxRequest&)> onShow;
 
@@ -255,6 +259,8 @@ public:
     void ShowException(const QString& message);
     // The application's message box (OK, no icon); returns IDOK.
     int MessageBox(const QString& text, const QString& caption);
+    // A question with "Да" and "Нет"; true for "Да".
+    bool Confirm(const QString& text, const QString& caption);
 
     // Whether one of the application's windows is the active window.
     bool Active() const;

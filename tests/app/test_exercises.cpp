@@ -16,16 +16,6 @@
 
 namespace {
 
-const char* InputName(TInput input)
-{
-    switch (input) {
-    case TInput::Mouse: return "mouse";
-    case TInput::Keyboard: return "keyboard";
-    case TInput::Midi: return "midi";
-    }
-    return "?";
-}
-
 const char* StateName(TAnswerState s)
 {
     switch (s) {
@@ -95,8 +85,8 @@ protected:
         e.SetJudgedAnswerObserver([this](const TJudgedAnswer& a) {
             judged.push_back(a);
             host.Write("judged " + a.exercise.toStdString() + " " + std::to_string(a.asked) + " " +
-                       std::to_string(a.answered) + (a.correct ? " correct " : " wrong ") + InputName(a.input) +
-                       " octave " + std::to_string(a.octave));
+                       std::to_string(a.answered) + (a.correct ? " correct " : " wrong ") +
+                       InputName(a.input).toStdString() + " octave " + std::to_string(a.octave));
         });
     }
 
@@ -180,7 +170,7 @@ TEST_F(NotesExerciseTest, EachAnswerIsReportedBeforeItsLampAndTheLastEndsWithThe
             notes.Answer(answered, input);
             const bool correct = i != r.wrongAt;
             expected.push_back("judged notes " + std::to_string(48 + asked) + " " + std::to_string(48 + answered) +
-                               (correct ? " correct " : " wrong ") + InputName(input) + " octave 4");
+                               (correct ? " correct " : " wrong ") + InputName(input).toStdString() + " octave 4");
             expected.push_back("lamp " + std::to_string(i) + (correct ? " right" : " wrong"));
         }
         expected.insert(expected.end(), {r.box, "lamps cleared", "status Упражнение \"ноты\" закончено", "start on"});

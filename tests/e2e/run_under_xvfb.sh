@@ -13,6 +13,9 @@ unset QT_QPA_PLATFORM
 export QT_QPA_PLATFORM=xcb
 
 work=$(mktemp -d)
+# The program keeps its answer history under the data folder: a test run
+# writes into a folder of its own, never the user's.
+export XDG_DATA_HOME="$work/data"
 xvfb_pid=
 wm_pid=
 with_wm=0

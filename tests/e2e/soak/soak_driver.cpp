@@ -73,13 +73,19 @@ struct Rect {
 constexpr int kMainW = 657, kMainH = 523;
 constexpr int kDialogW = 323, kDialogH = 118;
 constexpr int kAboutW = 203, kAboutH = 312;
+// The statistics window as it first opens (the driver never resizes it).
+constexpr int kStatisticsW = 720, kStatisticsH = 520;
+// Its exercise and period selectors (the export button beside them would
+// open a file dialog: the driver keeps off it).
+constexpr Rect kStatisticsSelectors{10, 8, 200, 22};
 // The settings menu a right click on the main window's surface opens.
-constexpr int kSettingsW = 120, kSettingsH = 75;
+constexpr int kSettingsW = 167, kSettingsH = 144;
 
 // "X" with a margin: never pressed.
 constexpr Rect kQuit{612, 4, 33, 33};
 constexpr Rect kStart{216, 8, 129, 25};
 constexpr Rect kHelp{584, 8, 25, 25};
+constexpr Rect kStatisticsButton{352, 8, 129, 25};
 constexpr Rect kCombo{16, 8, 191, 23};
 constexpr Rect kMemo{8, 48, 641, 105};
 constexpr Rect kOctaveDown{8, 208, 137, 33};
@@ -112,7 +118,7 @@ constexpr Rect kAboutOk{64, 272, 75, 25};
 // --- The program's windows ----------------------------------------------------
 
 // Settings: the settings menu and the lists it opens.
-enum class Kind { Main, Dialog, About, Popup, Settings, Box };
+enum class Kind { Main, Dialog, About, Statistics, Popup, Settings, Box };
 
 const char* KindName(Kind k)
 {
@@ -120,6 +126,7 @@ const char* KindName(Kind k)
     case Kind::Main: return "main";
     case Kind::Dialog: return "dialog";
     case Kind::About: return "about";
+    case Kind::Statistics: return "statistics";
     case Kind::Popup: return "popup";
     case Kind::Settings: return "settings";
     case Kind::Box: return "box";
@@ -335,11 +342,12 @@ private:
             if (!XGetWindowAttributes(dpy_, id, &a) || a.map_state != IsViewable)
                 continue;
             Win w{id, a.x, a.y, a.width, a.height, a.override_redirect != 0};
-            w.kind = w.id == main_.id                       ? Kind::Main
-                     : w.popup                              ? Kind::Popup
-                     : (w.w == kDialogW && w.h == kDialogH) ? Kind::Dialog
-                     : (w.w == kAboutW && w.h == kAboutH)   ? Kind::About
-                                                            : Kind::Box;
+            w.kind = w.id == main_.id                               ? Kind::Main
+                     : w.popup                                      ? Kind::Popup
+                     : (w.w == kDialogW && w.h == kDialogH)         ? Kind::Dialog
+                     : (w.w == kAboutW && w.h == kAboutH)           ? Kind::About
+                     : (w.w == kStatisticsW && w.h == kStatisticsH) ? Kind::Statistics
+                                                                    : Kind::Box;
             // The settings menu, and every list above it is one it opened.
             if (w.popup &&
                 ((w.w == kSettingsW && w.h == kSettingsH) || (!out.empty() && out.back().kind == Kind::Settings)))
@@ -823,6 +831,7 @@ private:
             {5, [&] { ClickIn(w, Chance(0.5) ? kOctaveDown : kOctaveUp); }},
             {3, [&] { ClickIn(w, kStart); }},
             {1, [&] { ClickIn(w, kHelp); }},
+            {0.5, [&] { ClickIn(w, kStatisticsButton); }},
             {3, [&] { ClickIn(w, kCombo); }},
             {1, [&] { ClickIn(w, kCombo, Chance(0.5) ? 4 : 5); }},
             {4, [&] { ClickSpinArrow(w, kCount); }},
@@ -884,6 +893,17 @@ private:
         });
     }
 
+    // Letters typed here play the keys; the selectors open their lists.
+    void ActOnStatistics(const Win& w)
+    {
+        Choose({
+            {30, [&] { Type(w, RandomStroke()); }},
+            {6, [&] { ClickIn(w, kStatisticsSelectors); }},
+            {10, [&] { MoveAnywhere(w); }},
+            {2, [&] { Type(w, {XK_Escape}); }},
+        });
+    }
+
     void ActOnOther(const Win& w)
     {
         Choose({
@@ -907,6 +927,7 @@ private:
             else
                 Type(w, {Chance(0.5) ? KeySym(XK_Return) : KeySym(XK_space)});
             return;
+        case Kind::Statistics: Type(w, {XK_Escape}); return;
         case Kind::Popup:
             if (Chance(0.3))
                 ClickAnywhere(w);
@@ -946,6 +967,7 @@ private:
             case Kind::Main: ActOnMain(top); break;
             case Kind::Dialog: ActOnDialog(top); break;
             case Kind::About: ActOnAbout(top); break;
+            case Kind::Statistics: ActOnStatistics(top); break;
             case Kind::Popup:
             case Kind::Settings:
             case Kind::Box: ActOnOther(top); break;

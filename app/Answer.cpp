@@ -1,0 +1,11 @@
+#include "app/Answer.h"
+
+QString InputName(TInput input)
+{
+    switch (input) {
+    case TInput::Keyboard: return QStringLiteral("keyboard");
+    case TInput::Midi: return QStringLiteral("midi");
+    case TInput::Mouse: break;
+    }
+    return QStringLiteral("mouse");
+}
