@@ -7,9 +7,11 @@
 #include "app/IntervalDialog.h"
 #include "app/MainWindow.h"
 #include "app/MidiFailureNotice.h"
+#include "app/Settings.h"
 #include "app/history/History.h"
 #include "app/history/HistoryExport.h"
 
+#include "midiport/MidiIn.h"
 #include "midiport/MidiOut.h"
 #include "platform/runtime/QuitSignals.h"
 #include "platform/ui/Forms.h"
@@ -47,6 +49,10 @@ int RunLadoton(int argc, char** argv)
     if (const char* platform =
             PreferredQtPlatform(std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY")))
         setenv("QT_QPA_PLATFORM", platform, 1);
+    // The choices of the last run; the output among them is needed first.
+    TSettings settings(TSettings::PathFromEnvironment());
+    if (const std::optional<std::string> output = StartingMidiOutput(settings, MidiOutVariableSet(), MidiPorts()))
+        SetMidiOutChoice(*output);
     // The SoundFont loads on a thread of its own while the windows are built;
     // the main window's MIDI opening takes it from there.
     const TMidiOutPreload preload;
@@ -61,7 +67,7 @@ int RunLadoton(int argc, char** argv)
     // runs its whole start-up (instructions, MIDI, octave, selector) here,
     // before anything is shown. Then the two windows it opens later, hidden:
     // the dialog asks the intervals exercise's questions.
-    auto* main = application.CreateForm<TMainWindow>();
+    auto* main = application.CreateForm<TMainWindow>(QString(), &settings);
     ShowMidiOutFailuresIn(*main->Controls().statusLine);
     main->SetIntervalDialog(application.CreateForm<TIntervalDialog>(main->Intervals()));
     main->SetAboutWindow(application.CreateForm<TAboutWindow>());

@@ -1,9 +1,11 @@
 #include "app/MainWindow.h"
 
 #include "app/Accessibility.h"
+#include "app/Instruments.h"
 #include "app/IntervalDialog.h"
 #include "app/KeyLook.h"
 #include "app/MidiKeys.h"
+#include "app/Settings.h"
 #include "app/Trainer.h"
 #include "app/history/History.h"
 #include "app/history/HistoryLocation.h"
@@ -80,7 +82,8 @@ TColor LampColour(TAnswerState state)
 
 }  // namespace
 
-TMainWindow::TMainWindow(TComponent* owner, const QString& programDir) : TForm(owner), programDirOverride_(programDir)
+TMainWindow::TMainWindow(TComponent* owner, const QString& programDir, TSettings* settings)
+    : TForm(owner), programDirOverride_(programDir), settings_(settings)
 {
     SetName(QStringLiteral("MainWindow"));
     // The title the window has always had; the desktop shows the
@@ -106,6 +109,8 @@ TMainWindow::~TMainWindow()
     midiIn_.reset();
     midiKeys_.reset();
     SetHistory(nullptr);
+    if (settings_)
+        settings_->OnStatus = nullptr;
 }
 
 // --- Layout -----------------------------------------------------------------
@@ -307,7 +312,13 @@ void TMainWindow::FormCreate(TComponent*)
         Application->HandleException(std::current_exception());
     }
     midiOutput_ = MidiOutChoice().value_or(std::string());
+    if (settings_) {
+        instrument_ = settings_->Instrument();
+        settings_->OnStatus = [this](const QString& text) { SetStatus(text); };
+    }
     OpenMidi();
+    if (settings_ && !settings_->ReadProblem().isEmpty())
+        SetStatus(settings_->ReadProblem());
     SetOctave(kStartOctave);
     controls_.exerciseSelector->SetItemIndex(0);
     CreateAnswerLamps();
@@ -316,7 +327,19 @@ void TMainWindow::FormCreate(TComponent*)
     // A MIDI keyboard plays the keys once the window is ready for them.
     midiKeys_ = std::make_unique<TMidiKeys>(this, [this](int semitone) { Answer(semitone, TInput::Midi); });
     midiIn_ = std::make_unique<TMidiNoteInbox>(MidiPorts(), [this](int semitone) { midiKeys_->Note(semitone); });
-    midiIn_->OpenFromEnvironment();
+    ConnectStartingMidiInputs();
+}
+
+void TMainWindow::ConnectStartingMidiInputs()
+{
+    const std::optional<std::vector<std::string>> remembered =
+        settings_ && !std::getenv(kMidiInVariable) ? StartingMidiInputs(*settings_, midiIn_->Ports()) : std::nullopt;
+    if (!remembered) {
+        midiIn_->OpenFromEnvironment();
+        return;
+    }
+    for (const std::string& name : *remembered)
+        midiIn_->Connect(name);
 }
 
 void TMainWindow::LoadInstructions(const QString& fileName)
@@ -341,8 +364,30 @@ void TMainWindow::OpenMidi()
         Application->MessageBox(QStringLiteral("неизвестная ошибка MIDI"), kMidiErrorCaption);
         controls_.statusLine->SetCaption(kMidiNotOpened);
     }
-    if (midiOpenResult_ == MMSYSERR_NOERROR)
+    if (midiOpenResult_ == MMSYSERR_NOERROR) {
         controls_.statusLine->SetCaption(kMidiOpened);
+        // The instrument chosen sounds from the first note on, whatever the
+        // device.
+        if (instrument_ != 0)
+            SendInstrument();
+    }
+}
+
+void TMainWindow::SendInstrument()
+{
+    lastMessage_ = PackShortMessage(kProgramChangeStatus, instrument_, 0);
+    midiOutShortMsg(midiOut_, lastMessage_);
+}
+
+void TMainWindow::ChooseInstrument(int program)
+{
+    if (program == instrument_ || !InstrumentName(program))
+        return;
+    instrument_ = program;
+    if (MidiOpened())
+        SendInstrument();
+    if (settings_)
+        settings_->SetInstrument(program);
 }
 
 // --- Answers, notes and octaves ---------------------------------------------------
@@ -505,6 +550,7 @@ std::unique_ptr<QMenu> TMainWindow::CreateSettingsMenu()
     IMidiPorts& ports = midiIn_ ? midiIn_->Ports() : MidiPorts();
     FillMidiOutputMenu(*menu->addMenu(QStringLiteral("Выход MIDI")), ports);
     FillMidiInputMenu(*menu->addMenu(QStringLiteral("Вход MIDI")), ports);
+    FillInstrumentMenu(*menu->addMenu(QStringLiteral("Инструмент")));
     menu->addSeparator();
     FillHistoryMenu(*menu);
     return menu;
@@ -544,8 +590,28 @@ void TMainWindow::FillMidiInputMenu(QMenu& inputs, IMidiPorts& ports)
     }
 }
 
+// The General MIDI instruments by family; the one in use is checked.
+void TMainWindow::FillInstrumentMenu(QMenu& instruments)
+{
+    auto* group = new QActionGroup(&instruments);  // owned by the menu
+    int program = 0;
+    for (const TInstrumentFamily& family : InstrumentFamilies()) {
+        QMenu* sub = instruments.addMenu(QString::fromUtf8(family.name));
+        for (const char* name : family.instruments) {
+            QAction* a = sub->addAction(QString::fromUtf8(name));
+            a->setCheckable(true);
+            a->setChecked(program == instrument_);
+            group->addAction(a);
+            connect(a, &QAction::triggered, this, [this, program] { ChooseInstrument(program); });
+            ++program;
+        }
+    }
+}
+
 void TMainWindow::ChooseMidiOutput(const std::string& value)
 {
+    if (settings_)
+        settings_->SetMidiOutput(value);
     if (value == midiOutput_ && MidiOpened())
         return;
     if (midiOut_)
@@ -564,12 +630,21 @@ void TMainWindow::ToggleMidiInput(const std::string& port)
         midiIn_->Disconnect(port);
     else
         midiIn_->Connect(port);
+    RememberMidiInputs();
 }
 
 void TMainWindow::DisconnectMidiInputs()
 {
-    if (midiIn_)
-        midiIn_->DisconnectAll();
+    if (!midiIn_)
+        return;
+    midiIn_->DisconnectAll();
+    RememberMidiInputs();
+}
+
+void TMainWindow::RememberMidiInputs()
+{
+    if (settings_ && midiIn_)
+        settings_->SetMidiInputs(midiIn_->ConnectedPorts());
 }
 
 // --- The history ------------------------------------------------------------------

@@ -26,6 +26,7 @@
 class IMidiPorts;
 class QMenu;
 class THistory;
+class TSettings;
 class TStatisticsWindow;
 class TIntervalDialog;
 class TMidiKeys;
@@ -61,8 +62,9 @@ struct TMainWindowControls {
 class TMainWindow : public TForm, private IExerciseHost {
 public:
     // programDir: where the instruction files lie, ending with "/"; empty
-    // means beside the program file.
-    explicit TMainWindow(TComponent* owner, const QString& programDir = QString());
+    // means beside the program file. settings: the choices remembered from
+    // the last run, and where new ones are kept (nullptr: none).
+    explicit TMainWindow(TComponent* owner, const QString& programDir = QString(), TSettings* settings = nullptr);
     ~TMainWindow() override;
 
     QString ClassName() const override { return QStringLiteral("TMainWindow"); }
@@ -97,6 +99,10 @@ public:
     bool MidiOpened() const { return midiOpenResult_ == MMSYSERR_NOERROR; }
     // The last message sent to device 0 (0: none yet).
     DWORD LastMessage() const { return lastMessage_; }
+    // The General MIDI program the notes sound with (0: the piano, and then
+    // no program change is ever sent).
+    int Instrument() const { return instrument_; }
+    void ChooseInstrument(int program);
 
     // The "Настройки" menu a right click on the surface or the status line
     // opens: the MIDI output and the MIDI inputs.
@@ -137,6 +143,10 @@ private:
     void OpenMidi();
     void FillMidiOutputMenu(QMenu& outputs, IMidiPorts& ports);
     void FillMidiInputMenu(QMenu& inputs, IMidiPorts& ports);
+    void FillInstrumentMenu(QMenu& instruments);
+    void SendInstrument();
+    void ConnectStartingMidiInputs();
+    void RememberMidiInputs();
     // Closes device 0 and opens the output a value of LADOTON_MIDI_OUT names
     // (synth, port:NAME, ...), with the status lines and boxes of start-up.
     void ChooseMidiOutput(const std::string& value);
@@ -164,6 +174,8 @@ private:
 
     TMainWindowControls controls_;
     QString programDirOverride_;
+    TSettings* settings_ = nullptr;
+    int instrument_ = 0;
     QString programDir_;
     int octave_ = 0;
 

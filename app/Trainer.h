@@ -19,8 +19,9 @@ inline constexpr int kSemitonesPerOctave = 12;
 inline constexpr int kStartOctave = 4;
 // Every note is struck as hard as the instrument allows.
 inline constexpr int kFullVelocity = 127;
-// Note-on, MIDI channel 1.
+// Note-on and program change, MIDI channel 1.
 inline constexpr int kNoteOnStatus = 0x90;
+inline constexpr int kProgramChangeStatus = 0xC0;
 
 // The nine octave names, lowest first.
 const QStringList& OctaveNames();

@@ -248,6 +248,8 @@ std::optional<std::string> MidiOutChoice()
     return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
+bool MidiOutVariableSet() { return std::getenv(kMidiOutVariable) != nullptr; }
+
 bool MidiOutChoosesSynth(std::string_view value)
 {
     const TMidiOutChoice choice = ParseMidiOutChoice(value);
@@ -262,6 +264,12 @@ std::optional<std::string> MidiOutPortPart(std::string_view value)
     return choice.argument;
 }
 
-TMidiOutPreload::TMidiOutPreload() : preload_(PreloadMidiOutput()) {}
+TMidiOutPreload::TMidiOutPreload()
+{
+    // What device 0 will open: a choice made before (the settings) or the
+    // variable.
+    const std::optional<std::string> choice = MidiOutChoice();
+    preload_ = PreloadMidiOutput(choice ? std::optional<std::string_view>(*choice) : std::nullopt);
+}
 
 TMidiOutPreload::~TMidiOutPreload() = default;

@@ -99,6 +99,9 @@ const char* MidiOpenErrorText(MMRESULT code);
 void SetMidiOutChoice(std::optional<std::string> value);
 // The value in force: the one set, else the variable's (nullopt: unset).
 std::optional<std::string> MidiOutChoice();
+// Whether LADOTON_MIDI_OUT is set (a value set in the environment wins over
+// one remembered from an earlier run).
+bool MidiOutVariableSet();
 
 // How the output menu reads a value of LADOTON_MIDI_OUT: whether it chooses
 // the built-in synthesizer (empty does), and the part of a port's name a

@@ -48,6 +48,8 @@ protected:
     QTemporaryDir dir;
     std::unique_ptr<TMainWindow> form;
     std::unique_ptr<TIntervalDialog> dialog;
+    // The remembered choices the main window is made with (none unless set).
+    TSettings* settings = nullptr;
 
     void WriteFile(const QString& name, const QByteArray& bytes)
     {
@@ -65,7 +67,7 @@ protected:
         if (note == NoteFile::Present)
             WriteFile(QStringLiteral("note.txt"), kNoteText.toUtf8());
         WriteFile(QStringLiteral("interv.txt"), kIntervText.toUtf8());
-        form = std::make_unique<TMainWindow>(nullptr, dir.path() + QLatin1Char('/'));
+        form = std::make_unique<TMainWindow>(nullptr, dir.path() + QLatin1Char('/'), settings);
         form->AfterConstruction();
         dialog = std::make_unique<TIntervalDialog>(nullptr, form->Intervals());
         dialog->AfterConstruction();

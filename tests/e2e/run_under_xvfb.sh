@@ -13,9 +13,10 @@ unset QT_QPA_PLATFORM
 export QT_QPA_PLATFORM=xcb
 
 work=$(mktemp -d)
-# The program keeps its answer history under the data folder: a test run
-# writes into a folder of its own, never the user's.
-export XDG_DATA_HOME="$work/data"
+# The program keeps its answer history under the data folder and the
+# choices made in its menu under the configuration folder: a test run has
+# folders of its own, never the user's.
+export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
 xvfb_pid=
 wm_pid=
 with_wm=0

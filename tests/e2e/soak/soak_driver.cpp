@@ -79,7 +79,7 @@ constexpr int kStatisticsW = 720, kStatisticsH = 520;
 // open a file dialog: the driver keeps off it).
 constexpr Rect kStatisticsSelectors{10, 8, 200, 22};
 // The settings menu a right click on the main window's surface opens.
-constexpr int kSettingsW = 167, kSettingsH = 144;
+constexpr int kSettingsW = 167, kSettingsH = 164;
 
 // "X" with a margin: never pressed.
 constexpr Rect kQuit{612, 4, 33, 33};
