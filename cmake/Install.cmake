@@ -4,7 +4,7 @@
 #                                               side by side as it expects them
 #   bin/ladoton                                 a relative link to the program
 #   share/applications/ladoton.desktop, share/icons/hicolor/NxN/apps/ladoton.png,
-#   share/metainfo/org.example.ladoton.metainfo.xml
+#   share/metainfo/org.example.ladoton.metainfo.xml, share/doc/ladoton/copyright
 #
 # Only the trainer is installed: the gallery, the probe, the tests and the
 # benchmarks stay in the build tree.
@@ -60,6 +60,9 @@ install(TARGETS ladoton RUNTIME DESTINATION ${LADOTON_PRIVATE_DIR})
 install(FILES ${data_files} DESTINATION ${LADOTON_PRIVATE_DIR})
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/install-bin/ladoton DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES data/${LADOTON_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The licence of the program and of what the package holds, in the form
+# Debian reads by machine.
+install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${LADOTON_APP_ID})
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${LADOTON_COMPONENT_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size IN LISTS LADOTON_ICON_SIZES)

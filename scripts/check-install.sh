@@ -53,7 +53,7 @@ DESTDIR=$stage_root "$cmake" --install "$build" --prefix /usr >"$work/install.lo
 stage=$stage_root/usr
 
 expected=(bin/$app lib/$app/$app lib/$app/note.txt lib/$app/interv.txt
-  share/applications/$app.desktop share/metainfo/$component.metainfo.xml)
+  share/applications/$app.desktop share/metainfo/$component.metainfo.xml share/doc/$app/copyright)
 for s in "${sizes[@]}"; do expected+=("share/icons/hicolor/${s}x$s/apps/$app.png"); done
 (cd "$stage_root" && find . ! -type d | sed 's|^\./||' | sort) >"$work/installed"
 printf 'usr/%s\n' "${expected[@]}" | sort >"$work/expected"
@@ -67,6 +67,10 @@ link=$(readlink "$stage/bin/$app")
 for f in note.txt interv.txt; do
   cmp -s "$root/data/$f" "$stage/lib/$app/$f" || fail "lib/$app/$f differs from data/$f"
 done
+head -n1 "$stage/share/doc/$app/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
+  fail "share/doc/$app/copyright is not in the machine-readable format"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$stage/share/metainfo/$component.metainfo.xml" ||
+  fail "the AppStream data names no project licence"
 
 step "desktop entry and AppStream data"
 desktop=$stage/share/applications/$app.desktop
