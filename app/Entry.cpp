@@ -5,6 +5,7 @@
 #include "app/AppIcon.h"
 #include "app/DisplayCheck.h"
 #include "app/IntervalDialog.h"
+#include "app/Language.h"
 #include "app/MainWindow.h"
 #include "app/MidiFailureNotice.h"
 #include "app/Settings.h"
@@ -16,6 +17,7 @@
 #include "platform/runtime/QuitSignals.h"
 #include "platform/ui/Forms.h"
 
+#include <QLocale>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -58,6 +60,8 @@ int RunLadoton(int argc, char** argv)
     const TMidiOutPreload preload;
     TApplication application(argc, argv);
     display.Opened();
+    // Before the first window: every text is made in its language.
+    UseLanguage(ChooseLanguage(QLocale::system().uiLanguages(), settings.Language()));
     // Asked to end, the program ends as when its window is closed.
     const TQuitSignals quitSignals([](int signal) { Application->Quit(QuitExitCode(signal)); });
     application.SetTitle(QStringLiteral("Ладотон"));

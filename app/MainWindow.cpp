@@ -596,9 +596,9 @@ void TMainWindow::FillInstrumentMenu(QMenu& instruments)
     auto* group = new QActionGroup(&instruments);  // owned by the menu
     int program = 0;
     for (const TInstrumentFamily& family : InstrumentFamilies()) {
-        QMenu* sub = instruments.addMenu(QString::fromUtf8(family.name));
+        QMenu* sub = instruments.addMenu(QCoreApplication::translate("Instruments", family.name));
         for (const char* name : family.instruments) {
-            QAction* a = sub->addAction(QString::fromUtf8(name));
+            QAction* a = sub->addAction(QCoreApplication::translate("Instruments", name));
             a->setCheckable(true);
             a->setChecked(program == instrument_);
             group->addAction(a);

@@ -19,6 +19,12 @@ namespace {
 const QString kOutput = QStringLiteral("MIDI/output");
 const QString kInputs = QStringLiteral("MIDI/inputs");
 const QString kInstrument = QStringLiteral("MIDI/instrument");
+const QString kLanguage = QStringLiteral("General/language");
+
+bool IsLanguage(const QString& v)
+{
+    return v == QLatin1String("auto") || v == QLatin1String("ru") || v == QLatin1String("en");
+}
 
 constexpr int kLastProgram = 127;
 
@@ -46,6 +52,9 @@ TSettings::TSettings(const QString& path)
     bool number = false;
     if (instrument.isValid() && (instrument.toInt(&number) < 0 || instrument.toInt() > kLastProgram || !number))
         reason = QStringLiteral("instrument=%1 is not a program 0-127").arg(instrument.toString());
+    const QVariant language = file_->value(kLanguage);
+    if (language.isValid() && !IsLanguage(language.toString()))
+        reason = QStringLiteral("language=%1 is none of auto, ru, en").arg(language.toString());
     if (!reason.isEmpty()) {
         readProblem_ = kStatusUnreadable;
         std::fprintf(stderr, "ladoton: the settings file %s %s\n", qPrintable(path), qPrintable(reason));
@@ -96,6 +105,18 @@ void TSettings::SetInstrument(int program)
         Write(kInstrument, program);
 }
 
+QString TSettings::Language() const
+{
+    const QString v = file_ ? file_->value(kLanguage).toString() : QString();
+    return IsLanguage(v) ? v : QStringLiteral("auto");
+}
+
+void TSettings::SetLanguage(const QString& language)
+{
+    if (IsLanguage(language))
+        Write(kLanguage, language);
+}
+
 void TSettings::Write(const QString& key, const QVariant& value)
 {
     if (!file_ || file_->value(key) == value)
@@ -117,7 +138,8 @@ std::optional<std::string> StartingMidiOutput(const TSettings& settings, bool va
         return std::nullopt;
     const std::optional<std::string> part = MidiOutPortPart(*remembered);
     if (part && !FindPortName(ports.OutputPorts(), *part)) {
-        std::fprintf(stderr, "ladoton: the MIDI output port \"%s\" chosen before is gone; the built-in synthesizer plays\n",
+        std::fprintf(stderr,
+                     "ladoton: the MIDI output port \"%s\" chosen before is gone; the built-in synthesizer plays\n",
                      part->c_str());
         return std::nullopt;
     }

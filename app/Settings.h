@@ -45,6 +45,10 @@ public:
     int Instrument() const;
     void SetInstrument(int program);
 
+    // "[General] language": "auto" (as the system says), "ru" or "en".
+    QString Language() const;
+    void SetLanguage(const QString& language);
+
     // Told once when a choice cannot be written (the status line's text).
     std::function<void(const QString&)> OnStatus;
 

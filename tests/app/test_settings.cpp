@@ -57,6 +57,7 @@ TEST_F(SettingsTest, ReadsWhatCanBeUsedAndReportsTheRestOnce)
         {"a whole file", "[MIDI]\noutput=port:Out B\ninstrument=40\n", "port:Out B", 40, false},
         {"instrument out of range", "[MIDI]\noutput=synth\ninstrument=300\n", "synth", 0, true},
         {"instrument no number", "[MIDI]\ninstrument=piano\n", std::nullopt, 0, true},
+        {"language unknown", "[General]\nlanguage=xx\n[MIDI]\ninstrument=1\n", std::nullopt, 1, true},
         {"junk after a good line", QByteArray("[MIDI]\ninstrument=12\n") + QByteArray(400, '\xff') + "\n\x01=\n[",
          std::nullopt, 12, true},
     };
