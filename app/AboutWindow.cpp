@@ -3,6 +3,9 @@
 #include "app/Accessibility.h"
 #include "platform/graphics/Bitmap.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <array>
 
 namespace {
@@ -72,19 +75,24 @@ void DrawCap(TCanvas& canvas, const TCap& cap)
 
 QStringList TAboutWindow::AboutLines()
 {
-    return {
-        QString(),
-        QStringLiteral("Ладотон"),
-        QString(),
-        QStringLiteral("версия 1.0"),
-        QString(),
-        QStringLiteral("Тренажер музыкального слуха:"),
-        QStringLiteral("ноты и интервалы"),
-        QString(),
-        QStringLiteral("© 2026, авторы Ладотона"),
-        QString(),
-        QStringLiteral("Ноты на клавиатуре:"),
+    // nullptr: an empty line.
+    static const char* const lines[] = {
+        nullptr,
+        QT_TRANSLATE_NOOP("TAboutWindow", "Ладотон"),
+        nullptr,
+        QT_TRANSLATE_NOOP("TAboutWindow", "версия 1.0"),
+        nullptr,
+        QT_TRANSLATE_NOOP("TAboutWindow", "Тренажер музыкального слуха:"),
+        QT_TRANSLATE_NOOP("TAboutWindow", "ноты и интервалы"),
+        nullptr,
+        QT_TRANSLATE_NOOP("TAboutWindow", "© 2026, авторы Ладотона"),
+        nullptr,
+        QT_TRANSLATE_NOOP("TAboutWindow", "Ноты на клавиатуре:"),
     };
+    QStringList text;
+    for (const char* line : lines)
+        text << (line ? QCoreApplication::translate("TAboutWindow", line) : QString());
+    return text;
 }
 
 void TAboutWindow::DrawKeyPicture(TBitmap& bmp)
@@ -121,7 +129,6 @@ TAboutWindow::TAboutWindow(TComponent* owner) : TForm(owner)
     CreateText();
     // "OK" has the focus whenever the window comes up, so Return closes it.
     SetActiveControl(controls_.okButton);
-    DescribeAboutWindow(*this);
 }
 
 void TAboutWindow::CreateKeyPicture()
@@ -177,6 +184,19 @@ void TAboutWindow::CreateText()
     memo->SetReadOnly(true);
     memo->SetScrollBars(ssNone);
     memo->SetTabOrder(1);
-    memo->Lines().SetText(AboutLines().join(QLatin1Char('\n')));
     controls_.text = memo;
+    Retranslate();
+}
+
+void TAboutWindow::Retranslate()
+{
+    controls_.text->Lines().SetText(AboutLines().join(QLatin1Char('\n')));
+    DescribeAboutWindow(*this);
+}
+
+void TAboutWindow::changeEvent(QEvent* e)
+{
+    TForm::changeEvent(e);
+    if (e->type() == QEvent::LanguageChange)
+        Retranslate();
 }

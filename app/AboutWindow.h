@@ -38,7 +38,12 @@ public:
     // lie over the white ones.
     static void DrawKeyPicture(TBitmap& bmp);
 
+protected:
+    // A new language: the text again, in it.
+    void changeEvent(QEvent* e) override;
+
 private:
+    void Retranslate();
     void CreateKeyPicture();
     void CreateButton();
     void CreateText();

@@ -7,14 +7,13 @@
 #include "controls/shaped/fcAccessible.h"
 #include "platform/ui/Accessible.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 const char* const kLampProperty = "ladotonAnswerLamp";
 
-const QString kTitleDescriptionMain =
-    QStringLiteral("Тренажёр слуха: клавиши одной октавы, выбор упражнения, настройки и ответы");
-const QString kTitleDescriptionDialog = QStringLiteral("Сколько полутонов между двумя нотами?");
-const QString kTitleDescriptionAbout = QStringLiteral("О программе");
+QString Tr(const char* text) { return QCoreApplication::translate("Accessibility", text); }
 
 // A shape; an answer lamp is read as its number and what its colour says.
 // Qt may make a shape's interface before the shape becomes a lamp (showing
@@ -28,7 +27,7 @@ public:
     {
         if (IsLamp() && (t == QAccessible::Description || t == QAccessible::Value))
             if (auto* s = dynamic_cast<TShape*>(widget()))
-                return QString::fromUtf8(AnswerStateText(AnswerStateOf(*s)));
+                return Tr(AnswerStateText(AnswerStateOf(*s)));
         return QAccessibleWidget::text(t);
     }
 
@@ -51,7 +50,7 @@ QAccessibleInterface* LadotonAccessibleFactory(const QString&, QObject* object)
 
 void MakeAnswerLamp(TShape& lamp, int number)
 {
-    lamp.setAccessibleName(QStringLiteral("Ответ %1").arg(number));
+    lamp.setAccessibleName(QCoreApplication::translate("Accessibility", "Ответ %1").arg(number));
     lamp.setProperty(kLampProperty, true);
     // The colour is the answer: a new colour is a new description.
     lamp.Brush().OnChange = [&lamp, repaint = lamp.Brush().OnChange] {
@@ -103,20 +102,21 @@ TAnswerState AnswerStateOf(TShape& lamp)
 const char* AnswerStateText(TAnswerState s)
 {
     switch (s) {
-    case TAnswerState::Right: return "верно";
-    case TAnswerState::Wrong: return "неверно";
+    case TAnswerState::Right: return QT_TRANSLATE_NOOP("Accessibility", "верно");
+    case TAnswerState::Wrong: return QT_TRANSLATE_NOOP("Accessibility", "неверно");
     case TAnswerState::None: break;
     }
-    return "нет ответа";
+    return QT_TRANSLATE_NOOP("Accessibility", "нет ответа");
 }
 
 void DescribeMainWindow(TMainWindow& window)
 {
     const TMainWindowControls& c = window.Controls();
-    window.setAccessibleDescription(kTitleDescriptionMain);
-    c.quitButton->setAccessibleDescription(QStringLiteral("Выход"));
-    c.aboutButton->setAccessibleDescription(QStringLiteral("О программе"));
-    NameEdit(*c.instructions, QStringLiteral("Инструкция"));
+    window.setAccessibleDescription(QCoreApplication::translate(
+        "Accessibility", "Тренажёр слуха: клавиши одной октавы, выбор упражнения, настройки и ответы"));
+    c.quitButton->setAccessibleDescription(QCoreApplication::translate("Accessibility", "Выход"));
+    c.aboutButton->setAccessibleDescription(QCoreApplication::translate("Accessibility", "О программе"));
+    NameEdit(*c.instructions, QCoreApplication::translate("Accessibility", "Инструкция"));
     NameAfterLabel(*c.noteCount, *c.noteCountLabel);
     NameAfterLabel(*c.pause, *c.pauseLabel);
     for (std::size_t i = 0; i < c.answerLamps.size(); ++i)
@@ -126,10 +126,16 @@ void DescribeMainWindow(TMainWindow& window)
 
 void DescribeIntervalDialog(TIntervalDialog& dialog)
 {
-    dialog.setAccessibleDescription(kTitleDescriptionDialog);
-    const char* const semitones[] = {"1 полутон", "2 полутона", "3 полутона", "4 полутона"};
+    dialog.setAccessibleDescription(
+        QCoreApplication::translate("Accessibility", "Сколько полутонов между двумя нотами?"));
+    const char* const semitones[] = {
+        QT_TRANSLATE_NOOP("Accessibility", "1 полутон"), QT_TRANSLATE_NOOP("Accessibility", "2 полутона"),
+        QT_TRANSLATE_NOOP("Accessibility", "3 полутона"), QT_TRANSLATE_NOOP("Accessibility", "4 полутона")};
     for (std::size_t i = 0; i < dialog.Controls().answerButtons.size(); ++i)
-        dialog.Controls().answerButtons[i]->setAccessibleDescription(QString::fromUtf8(semitones[i]));
+        dialog.Controls().answerButtons[i]->setAccessibleDescription(Tr(semitones[i]));
 }
 
-void DescribeAboutWindow(TAboutWindow& about) { about.setAccessibleDescription(kTitleDescriptionAbout); }
+void DescribeAboutWindow(TAboutWindow& about)
+{
+    about.setAccessibleDescription(QCoreApplication::translate("Accessibility", "О программе"));
+}

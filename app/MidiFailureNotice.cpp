@@ -3,12 +3,14 @@
 #include "midiport/MidiOut.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 void ShowMidiOutFailuresIn(TLabel& statusLine)
 {
     SetMidiOutFailureHandler([line = QPointer<TLabel>(&statusLine)] {
         if (line)
-            line->SetCaption(QStringLiteral("Не удается записать файл MIDI: следующие ноты не записываются."));
+            line->SetCaption(QCoreApplication::translate(
+                "MidiFailureNotice", "Не удается записать файл MIDI: следующие ноты не записываются."));
     });
 }

@@ -3,6 +3,7 @@
 #include "midiport/MidiIn.h"
 #include "midiport/MidiOut.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -10,9 +11,16 @@
 #include <algorithm>
 #include <cstdio>
 
-const QString TSettings::kStatusUnreadable =
-    QStringLiteral("Файл настроек прочитан не полностью, остальное взято по умолчанию.");
-const QString TSettings::kStatusNotKept = QStringLiteral("Выбор в меню 'Настройки' не будет сохранен.");
+QString TSettings::StatusUnreadable()
+{
+    return QCoreApplication::translate("TSettings",
+                                       "Файл настроек прочитан не полностью, остальное взято по умолчанию.");
+}
+
+QString TSettings::StatusNotKept()
+{
+    return QCoreApplication::translate("TSettings", "Выбор в меню 'Настройки' не будет сохранен.");
+}
 
 namespace {
 
@@ -56,7 +64,7 @@ TSettings::TSettings(const QString& path)
     if (language.isValid() && !IsLanguage(language.toString()))
         reason = QStringLiteral("language=%1 is none of auto, ru, en").arg(language.toString());
     if (!reason.isEmpty()) {
-        readProblem_ = kStatusUnreadable;
+        readProblem_ = StatusUnreadable();
         std::fprintf(stderr, "ladoton: the settings file %s %s\n", qPrintable(path), qPrintable(reason));
     }
 }
@@ -128,7 +136,7 @@ void TSettings::Write(const QString& key, const QVariant& value)
     writeFailed_ = true;
     std::fprintf(stderr, "ladoton: the settings file %s cannot be written\n", qPrintable(file_->fileName()));
     if (OnStatus)
-        OnStatus(kStatusNotKept);
+        OnStatus(StatusNotKept());
 }
 
 std::optional<std::string> StartingMidiOutput(const TSettings& settings, bool variableSet, IMidiPorts& ports)

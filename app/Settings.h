@@ -52,8 +52,9 @@ public:
     // Told once when a choice cannot be written (the status line's text).
     std::function<void(const QString&)> OnStatus;
 
-    static const QString kStatusUnreadable;
-    static const QString kStatusNotKept;
+    // The status line's texts, in the language in use.
+    static QString StatusUnreadable();
+    static QString StatusNotKept();
 
 private:
     void Write(const QString& key, const QVariant& value);

@@ -3,18 +3,25 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Encoding.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <array>
 #include <limits>
 
-const QStringList& OctaveNames()
+QStringList OctaveNames()
 {
-    static const QStringList names{
-        QStringLiteral("субконтроктава"), QStringLiteral("контроктава"),      QStringLiteral("большая октава"),
-        QStringLiteral("малая октава"),   QStringLiteral("первая октава"),    QStringLiteral("вторая октава"),
-        QStringLiteral("третья октава"),  QStringLiteral("четвертая октава"), QStringLiteral("пятая октава"),
+    static const char* const names[] = {
+        QT_TRANSLATE_NOOP("Trainer", "субконтроктава"), QT_TRANSLATE_NOOP("Trainer", "контроктава"),
+        QT_TRANSLATE_NOOP("Trainer", "большая октава"), QT_TRANSLATE_NOOP("Trainer", "малая октава"),
+        QT_TRANSLATE_NOOP("Trainer", "первая октава"),  QT_TRANSLATE_NOOP("Trainer", "вторая октава"),
+        QT_TRANSLATE_NOOP("Trainer", "третья октава"),  QT_TRANSLATE_NOOP("Trainer", "четвертая октава"),
+        QT_TRANSLATE_NOOP("Trainer", "пятая октава"),
     };
-    return names;
+    QStringList list;
+    for (const char* name : names)
+        list << QCoreApplication::translate("Trainer", name);
+    return list;
 }
 
 int OctaveBelow(int octave) { return octave > 0 ? octave - 1 : octave; }
@@ -66,8 +73,10 @@ TResultBox NotesResultBox(int rightCount, int sequenceLength)
 {
     // One or two notes are too easy to deserve the congratulation.
     if (rightCount == sequenceLength && sequenceLength > 2)
-        return {QStringLiteral("Вы угадали всю последовательность"), QStringLiteral("Поздравляем!")};
-    return {QStringLiteral("Угадано %1 из %2").arg(rightCount).arg(sequenceLength), QStringLiteral("Результат")};
+        return {QCoreApplication::translate("Trainer", "Вы угадали всю последовательность"),
+                QCoreApplication::translate("Trainer", "Поздравляем!")};
+    return {QCoreApplication::translate("Trainer", "Угадано %1 из %2").arg(rightCount).arg(sequenceLength),
+            QCoreApplication::translate("Trainer", "Результат")};
 }
 
 TIntervalQuestion DrawIntervalQuestion()

@@ -23,8 +23,8 @@ inline constexpr int kFullVelocity = 127;
 inline constexpr int kNoteOnStatus = 0x90;
 inline constexpr int kProgramChangeStatus = 0xC0;
 
-// The nine octave names, lowest first.
-const QStringList& OctaveNames();
+// The nine octave names, lowest first, in the language in use.
+QStringList OctaveNames();
 
 // The MIDI note number of a semitone (possibly above 11, for the second note
 // of an interval) in an octave.

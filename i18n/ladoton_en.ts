@@ -2,6 +2,61 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="ru_RU">
 <context>
+    <name>Accessibility</name>
+    <message>
+        <source>Ответ %1</source>
+        <translation>Answer %1</translation>
+    </message>
+    <message>
+        <source>верно</source>
+        <translation>right</translation>
+    </message>
+    <message>
+        <source>неверно</source>
+        <translation>wrong</translation>
+    </message>
+    <message>
+        <source>нет ответа</source>
+        <translation>no answer</translation>
+    </message>
+    <message>
+        <source>Тренажёр слуха: клавиши одной октавы, выбор упражнения, настройки и ответы</source>
+        <translation>Ear trainer: the keys of one octave, the exercise, its settings and the answers</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Инструкция</source>
+        <translation>Instructions</translation>
+    </message>
+    <message>
+        <source>Сколько полутонов между двумя нотами?</source>
+        <translation>How many semitones lie between the two notes?</translation>
+    </message>
+    <message>
+        <source>1 полутон</source>
+        <translation>1 semitone</translation>
+    </message>
+    <message>
+        <source>2 полутона</source>
+        <translation>2 semitones</translation>
+    </message>
+    <message>
+        <source>3 полутона</source>
+        <translation>3 semitones</translation>
+    </message>
+    <message>
+        <source>4 полутона</source>
+        <translation>4 semitones</translation>
+    </message>
+</context>
+<context>
     <name>Instruments</name>
     <message>
         <source>Фортепиано</source>
@@ -578,6 +633,117 @@
     <message>
         <source>Выстрел</source>
         <translation>Gunshot</translation>
+    </message>
+</context>
+<context>
+    <name>MidiFailureNotice</name>
+    <message>
+        <source>Не удается записать файл MIDI: следующие ноты не записываются.</source>
+        <translation>The MIDI file cannot be written: the next notes are not recorded.</translation>
+    </message>
+</context>
+<context>
+    <name>TAboutWindow</name>
+    <message>
+        <source>Ладотон</source>
+        <translation>Ladoton</translation>
+    </message>
+    <message>
+        <source>версия 1.0</source>
+        <translation>version 1.0</translation>
+    </message>
+    <message>
+        <source>Тренажер музыкального слуха:</source>
+        <translation>Musical ear trainer:</translation>
+    </message>
+    <message>
+        <source>ноты и интервалы</source>
+        <translation>notes and intervals</translation>
+    </message>
+    <message>
+        <source>© 2026, авторы Ладотона</source>
+        <translation>© 2026, the Ladoton authors</translation>
+    </message>
+    <message>
+        <source>Ноты на клавиатуре:</source>
+        <translation>Notes on the keyboard:</translation>
+    </message>
+</context>
+<context>
+    <name>THistory</name>
+    <message>
+        <source>Файл истории поврежден и отложен, начата новая история.</source>
+        <translation>The history file was damaged and set aside; a new history has begun.</translation>
+    </message>
+    <message>
+        <source>История ответов не сохраняется.</source>
+        <translation>Answers are not being saved.</translation>
+    </message>
+</context>
+<context>
+    <name>TSettings</name>
+    <message>
+        <source>Файл настроек прочитан не полностью, остальное взято по умолчанию.</source>
+        <translation>The settings file was read in part; the rest are defaults.</translation>
+    </message>
+    <message>
+        <source>Выбор в меню &apos;Настройки&apos; не будет сохранен.</source>
+        <translation>Choices in the 'Settings' menu will not be kept.</translation>
+    </message>
+</context>
+<context>
+    <name>Trainer</name>
+    <message>
+        <source>субконтроктава</source>
+        <translation>subcontra octave</translation>
+    </message>
+    <message>
+        <source>контроктава</source>
+        <translation>contra octave</translation>
+    </message>
+    <message>
+        <source>большая октава</source>
+        <translation>great octave</translation>
+    </message>
+    <message>
+        <source>малая октава</source>
+        <translation>small octave</translation>
+    </message>
+    <message>
+        <source>первая октава</source>
+        <translation>one-line octave</translation>
+    </message>
+    <message>
+        <source>вторая октава</source>
+        <translation>two-line octave</translation>
+    </message>
+    <message>
+        <source>третья октава</source>
+        <translation>three-line octave</translation>
+    </message>
+    <message>
+        <source>четвертая октава</source>
+        <translation>four-line octave</translation>
+    </message>
+    <message>
+        <source>пятая октава</source>
+        <translation>five-line octave</translation>
+    </message>
+    <message>
+        <source>Вы угадали всю последовательность</source>
+        <translation>You got the whole sequence right</translation>
+    </message>
+    <message>
+        <source>Поздравляем!</source>
+        <translation>Congratulations!</translation>
+    </message>
+    <message>
+        <source>Угадано %1 из %2</source>
+        <translation>%1 of %2 right</translation>
+    </message>
+    <message>
+        <source>Результат</source>
+        <translation>Result</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,7 @@
 #include "app/history/HistoryLocation.h"
 #include "app/history/SqliteLibrary.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QObject>
@@ -15,8 +16,15 @@
 #include <mutex>
 #include <thread>
 
-const QString THistory::kStatusDamaged = QStringLiteral("Файл истории поврежден и отложен, начата новая история.");
-const QString THistory::kStatusNotSaved = QStringLiteral("История ответов не сохраняется.");
+QString THistory::StatusDamaged()
+{
+    return QCoreApplication::translate("THistory", "Файл истории поврежден и отложен, начата новая история.");
+}
+
+QString THistory::StatusNotSaved()
+{
+    return QCoreApplication::translate("THistory", "История ответов не сохраняется.");
+}
 
 namespace {
 
@@ -153,7 +161,7 @@ private:
             SayReason(QStringLiteral("%1 was damaged; it is kept as %2").arg(path_, opening.asidePath));
             Post([](THistory& h) {
                 if (h.OnStatus)
-                    h.OnStatus(kStatusDamaged);
+                    h.OnStatus(StatusDamaged());
             });
         } else if (opening.outcome != THistoryOpening::Opened) {
             Fail(opening.reason.isEmpty() ? QStringLiteral("%1 stayed locked").arg(path_) : opening.reason);
@@ -169,7 +177,7 @@ private:
         SayReason(reason);
         Post([](THistory& h) {
             if (h.OnStatus)
-                h.OnStatus(kStatusNotSaved);
+                h.OnStatus(StatusNotSaved());
         });
     }
 

@@ -63,8 +63,9 @@ public:
     // Rows were committed (for a statistics window that follows them).
     std::function<void()> OnRecorded;
 
-    static const QString kStatusDamaged;
-    static const QString kStatusNotSaved;
+    // The status line's texts, in the language in use.
+    static QString StatusDamaged();
+    static QString StatusNotSaved();
 
 private:
     class TWorker;

@@ -147,7 +147,7 @@ TEST_F(MainWindowHistoryTest, AHistoryThatCannotBeUsedSaysSoOnceAndItsItemsAreOf
     // A folder where the file should be.
     CreateRecording(historyDir.path());
     ASSERT_TRUE(history.Flush(10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Controls().statusLine->Caption() == THistory::kStatusNotSaved; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Controls().statusLine->Caption() == THistory::StatusNotSaved(); }));
     std::unique_ptr<QMenu> menu = form->CreateSettingsMenu();
     for (const char* item : {"Сохранять историю", "Очистить историю…"}) {
         QAction* a = MenuItem(*menu, QString::fromUtf8(item));

@@ -95,7 +95,7 @@ TEST_F(SettingsTest, ChoicesAreKeptForTheNextRunAndAnUnwritableFileIsSaidOnce)
     blocked.OnStatus = [&](const QString& s) { said << s; };
     blocked.SetInstrument(5);
     blocked.SetMidiOutput("synth");
-    EXPECT_EQ(said, QStringList{TSettings::kStatusNotKept});
+    EXPECT_EQ(said, QStringList{TSettings::StatusNotKept()});
 }
 
 TEST_F(SettingsTest, TheEnvironmentWinsAndAPortThatIsGoneIsSkipped)

@@ -167,7 +167,7 @@ TEST_F(HistoryTest, DamagedFileIsSetAside)
         history->Open(path);
         history->Record(Row(kSomeTime, "notes", "48", "48", true, "mouse"));
         Settle(*history);
-        EXPECT_EQ(statuses, QStringList{THistory::kStatusDamaged}) << c.name;
+        EXPECT_EQ(statuses, QStringList{THistory::StatusDamaged()}) << c.name;
         EXPECT_EQ(ReadBytes(path + QStringLiteral(".corrupt-20261211T140307Z")), damaged) << c.name;
         EXPECT_EQ(StoredRows().size(), 1u) << c.name;
     }
@@ -210,7 +210,7 @@ TEST_F(HistoryTest, UnusablePathLeavesItAloneAndSaysSoOnce)
         history->Record(Row(kSomeTime, "notes", "48", "48", true, "mouse"));
         history->Record(Row(kSomeTime, "notes", "48", "48", true, "mouse"));
         Settle(*history);
-        EXPECT_EQ(statuses, QStringList{THistory::kStatusNotSaved}) << p.toStdString();
+        EXPECT_EQ(statuses, QStringList{THistory::StatusNotSaved()}) << p.toStdString();
         EXPECT_FALSE(history->Available()) << p.toStdString();
     }
     EXPECT_EQ(ReadBytes(newer), newerBytes);
@@ -229,7 +229,7 @@ TEST_F(HistoryTest, ReadOnlyFolderSaysSo)
     history->Open(folder + QStringLiteral("/history.sqlite"));
     Settle(*history);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(statuses, QStringList{THistory::kStatusNotSaved});
+    EXPECT_EQ(statuses, QStringList{THistory::StatusNotSaved()});
 }
 
 TEST_F(HistoryTest, DefaultFolderIsMade)
