@@ -52,7 +52,7 @@ DESTDIR=$stage_root "$cmake" --install "$build" --prefix /usr >"$work/install.lo
   { cat "$work/install.log" >&2; fail "cmake --install failed"; }
 stage=$stage_root/usr
 
-expected=(bin/$app lib/$app/$app lib/$app/note.txt lib/$app/interv.txt
+expected=(bin/$app lib/$app/$app lib/$app/note.txt lib/$app/interv.txt lib/$app/note.en.txt lib/$app/interv.en.txt
   share/applications/$app.desktop share/metainfo/$component.metainfo.xml share/doc/$app/copyright)
 for s in "${sizes[@]}"; do expected+=("share/icons/hicolor/${s}x$s/apps/$app.png"); done
 (cd "$stage_root" && find . ! -type d | sed 's|^\./||' | sort) >"$work/installed"
@@ -64,7 +64,7 @@ link=$(readlink "$stage/bin/$app")
 [ -L "$stage/bin/$app" ] && [ "${link#/}" = "$link" ] || fail "bin/$app is not a relative link ($link)"
 [ "$(readlink -f "$stage/bin/$app")" = "$stage/lib/$app/$app" ] || fail "bin/$app leads to $link"
 [ -x "$stage/lib/$app/$app" ] || fail "lib/$app/$app is not executable"
-for f in note.txt interv.txt; do
+for f in note.txt interv.txt note.en.txt interv.en.txt; do
   cmp -s "$root/data/$f" "$stage/lib/$app/$f" || fail "lib/$app/$f differs from data/$f"
 done
 head -n1 "$stage/share/doc/$app/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
