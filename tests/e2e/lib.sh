@@ -145,6 +145,30 @@ start_ladoton() {
   LADOTON_MIDI_OUT="log:$midi" launch "$work/out.log" "${1:-$LADOTON_BIN}"
 }
 
+# start_without_instructions [COMMAND...]: the trainer from a folder of its
+# own ($bare) that lacks the instruction files; COMMAND runs in that folder
+# first (to put something else in their place). Returns once the error box
+# its start shows before the main window has been answered.
+start_without_instructions() {
+  bare=$(mktemp -d)
+  cp "$LADOTON_BIN" "$bare/ladoton"
+  [ $# -eq 0 ] || (cd "$bare" && "$@")
+  start_ladoton "$bare/ladoton"
+  trap 'kill $pid 2>/dev/null || true; rm -rf "$work" "$bare"' EXIT
+  local box
+  box=$(wait_for_other_window)
+  [ "$(size_of "$box")" != 657x523 ] || fail "the main window came before the error box"
+  [ "$(xdotool getwindowname "$box")" = "Ладотон" ] || fail "error box titled '$(xdotool getwindowname "$box")'"
+  answer_box "$box"
+}
+
+# answer_box ID: presses Return on the box and waits until it has gone.
+answer_box() {
+  focus "$1"
+  xdotool key Return
+  wait_until_unmapped "$1"
+}
+
 # visible_windows: the ids of the launched program's mapped windows.
 visible_windows() {
   xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true

@@ -4,26 +4,13 @@
 # chosen, and the window still answers.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-bare=$(mktemp -d)
-cp "$LADOTON_BIN" "$bare/ladoton"
-mkfifo "$bare/note.txt" "$bare/interv.txt"
-start_ladoton "$bare/ladoton"
-trap 'kill $pid 2>/dev/null || true; rm -rf "$work" "$bare"' EXIT
-
-box=$(wait_for_other_window)
-[ "$(size_of "$box")" != 657x523 ] || fail "the main window came before the error box"
-[ "$(xdotool getwindowname "$box")" = "Ладотон" ] || fail "error box titled '$(xdotool getwindowname "$box")'"
-focus "$box"
-xdotool key Return
-wait_until_unmapped "$box"
+start_without_instructions mkfifo note.txt interv.txt
 
 main=$(wait_for_sized_window 657 523)
 focus "$main"
 xdotool key Down
 box=$(wait_for_other_window "$main")
-focus "$box"
-xdotool key Return
-wait_until_unmapped "$box"
+answer_box "$box"
 focus "$main"
 xdotool type z
 wait_for_lines "$midi" 1

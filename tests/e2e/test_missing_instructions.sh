@@ -3,17 +3,7 @@
 # switches (with a second error box for the missing intervals text).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-bare=$(mktemp -d)
-cp "$LADOTON_BIN" "$bare/ladoton"
-start_ladoton "$bare/ladoton"
-trap 'kill $pid 2>/dev/null || true; rm -rf "$work" "$bare"' EXIT
-
-box=$(wait_for_other_window)
-[ "$(size_of "$box")" != 657x523 ] || fail "the main window came before the error box"
-[ "$(xdotool getwindowname "$box")" = "Ладотон" ] || fail "error box titled '$(xdotool getwindowname "$box")'"
-focus "$box"
-xdotool key Return
-wait_until_unmapped "$box"
+start_without_instructions
 
 main=$(wait_for_sized_window 657 523)
 focus "$main"
@@ -23,9 +13,7 @@ wait_for_lines "$midi" 1
 
 xdotool key Down
 box=$(wait_for_other_window "$main")
-focus "$box"
-xdotool key Return
-wait_until_unmapped "$box"
+answer_box "$box"
 focus "$main"
 xdotool type x
 wait_for_lines "$midi" 2
