@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -40,6 +41,34 @@ std::array<unsigned char, kHeaderBytes> WavHeader(int sampleRate, std::uint32_t 
     return h;
 }
 
+// How often a write waiting for a pipe's reader looks whether it is given up.
+constexpr int kAbandonCheckMs = 50;
+
+// Writes all of it to a pipe that does not block: while the pipe is full its
+// reader sets the pace, and the write waits, until it is abandoned (then
+// false with ECANCELED). A reader gone fails the write (EPIPE).
+bool WriteToPipe(int fd, const unsigned char* p, std::size_t size, const std::atomic<bool>& abandoned)
+{
+    while (size > 0) {
+        const ssize_t n = RetryInterrupted([&] { return ::write(fd, p, size); });
+        if (n > 0) {
+            p += n;
+            size -= std::size_t(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN)
+            return false;
+        pollfd ready{fd, POLLOUT, 0};
+        while (!abandoned && RetryInterrupted([&] { return ::poll(&ready, 1, kAbandonCheckMs); }) == 0) {
+        }
+        if (abandoned) {
+            errno = ECANCELED;
+            return false;
+        }
+    }
+    return true;
+}
+
 std::int16_t ToPcm16(float v) { return static_cast<std::int16_t>(std::lrint(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); }
 
 }  // namespace
@@ -55,11 +84,13 @@ std::unique_ptr<TWavFile> TWavFile::Create(const std::string& path, int sampleRa
         return nullptr;
     }
     std::unique_ptr<TWavFile> file(new TWavFile(fd, path, sampleRate));
-    // Writes wait as they would have (a pipe's reader sets the pace).
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     file->seekable_ = ::lseek(fd, 0, SEEK_CUR) >= 0;
+    // A file's writes block as ever; a pipe's stay non-blocking, so that a
+    // reader who stops reading cannot keep the device from closing.
+    if (file->seekable_)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     const auto header = WavHeader(sampleRate, 0);
-    if (!WriteAll(fd, header.data(), header.size())) {
+    if (!file->WriteData(std::vector<unsigned char>(header.begin(), header.end()), false)) {
         reason = "cannot write WAV file " + path + ": " + std::strerror(errno);
         return nullptr;
     }
@@ -85,18 +116,21 @@ bool TWavFile::Append(const std::int16_t* frames, int count)
     std::vector<unsigned char> out(bytes);
     for (std::size_t at = 0; at + 2 <= out.size(); at += 2)
         PutLE(&out[at], std::uint16_t(frames[at / 2]), 2);
-    if (!WriteData(out))
+    if (!WriteData(out, true))
         return false;
     dataBytes_ += bytes;
     UpdateHeader();
     return true;
 }
 
-bool TWavFile::WriteData(const std::vector<unsigned char>& bytes)
+bool TWavFile::WriteData(const std::vector<unsigned char>& bytes, bool samples)
 {
-    if (WriteAll(fd_.Get(), bytes.data(), bytes.size()))
+    if (seekable_ ? WriteAll(fd_.Get(), bytes.data(), bytes.size())
+                  : WriteToPipe(fd_.Get(), bytes.data(), bytes.size(), abandoned_))
         return true;
     const int error = errno;
+    if (!samples)
+        return false;
     // A part may have been written (a full disk): it goes, so that the file
     // ends where its header says (should that fail, readers go by the header).
     if (seekable_)
@@ -131,6 +165,8 @@ TWavDevice::TWavDevice(std::unique_ptr<TSynthEngine> engine, std::unique_ptr<TWa
 TWavDevice::~TWavDevice()
 {
     if (thread_.joinable()) {
+        // A render waiting on a pipe its reader no longer empties gives up.
+        file_->Abandon();
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;

@@ -3,6 +3,7 @@
 #include "platform/mididevices/MidiDevice.h"
 #include "platform/runtime/FileDescriptor.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -34,10 +35,15 @@ public:
     std::uint32_t Frames() const { return dataBytes_ / 4; }
     // Empty until an append has failed.
     const std::string& Failure() const { return failure_; }
+    // The file is being closed: a write waiting for a pipe's reader (one that
+    // has stopped reading) gives up, from any thread, and fails the file.
+    void Abandon() { abandoned_ = true; }
 
 private:
     TWavFile(int fd, std::string path, int sampleRate);
-    bool WriteData(const std::vector<unsigned char>& bytes);
+    // samples: data after the header (a failure is then recorded and a
+    // part written cut back); else the header at the start.
+    bool WriteData(const std::vector<unsigned char>& bytes, bool samples);
     void UpdateHeader();
     void SetFailed(const std::string& why);
 
@@ -48,6 +54,7 @@ private:
     bool seekable_ = false;
     std::uint32_t dataBytes_ = 0;
     std::string failure_;
+    std::atomic<bool> abandoned_{false};
 };
 
 enum TWavPacing : std::uint8_t {

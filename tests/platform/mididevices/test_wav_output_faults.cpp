@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <thread>
 
 TEST(WavOutput, PlacesThatCannotTakeTheFileSayWhy)
 {
@@ -91,4 +96,36 @@ TEST(WavDevice, AFailedWriteIsToldOnceAndLaterNotesAreCounted)
     const TWavContents wav = ReadWav(path);
     ASSERT_EQ(wav.error, "");
     EXPECT_EQ(wav.left.size(), std::size_t(2 * TSynthEngine::kPeriodFrames));
+}
+
+// A pipe whose reader has stopped reading fills; the write that waits on it
+// gives up when the file is abandoned (the device closing), so the program
+// can end.
+TEST(WavOutput, AWriteWaitingOnAFullPipeGivesUpWhenAbandoned)
+{
+    TTestDir dir;
+    const std::string path = dir.File("stalled.wav");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    std::string reason;
+    std::unique_ptr<TWavFile> file = TWavFile::Create(path, 44100, reason);
+    ASSERT_TRUE(file) << reason;
+    // The smallest pipe: one append of twice its size fills it, then waits.
+    const int capacity = ::fcntl(reader, F_SETPIPE_SZ, 4096);
+    ASSERT_GT(capacity, 0);
+    const std::vector<std::int16_t> frames(std::size_t(capacity), 0);
+    std::thread writer([&] { EXPECT_FALSE(file->Append(frames.data(), capacity / 2)); });
+    // Full: a writer of our own can put nothing more in.
+    const int probe = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(probe, 0);
+    pollfd room{probe, POLLOUT, 0};
+    while (::poll(&room, 1, 0) == 1)
+        std::this_thread::yield();
+    ::close(probe);
+    file->Abandon();
+    writer.join();
+    EXPECT_NE(file->Failure().find("cancel"), std::string::npos) << file->Failure();
+    EXPECT_FALSE(file->Append(frames.data(), 1)) << "nothing more is written after the failure";
+    ::close(reader);
 }
