@@ -19,7 +19,6 @@
 
 #include <QLocale>
 #include <QScopeGuard>
-#include <QTimer>
 
 #include <cstdlib>
 #include <malloc.h>
@@ -78,11 +77,12 @@ int RunLadoton(int argc, char** argv)
     // The answer history. Made after the application, so it is gone before
     // the windows: its destructor writes what is still queued once the loop
     // has ended, however it ended ("X", the window closed, a signal). The
-    // file, SQLite and the writer start only once the window shows.
+    // file, SQLite and the writer start only once the history is first
+    // needed (an exercise started, the statistics, the menu's items).
     THistory history;
+    history.OpenFromEnvironmentWhenUsed();
     main->SetHistory(&history);
     const auto unhook = qScopeGuard([main] { main->SetHistory(nullptr); });
-    QTimer::singleShot(0, [&history] { history.OpenFromEnvironment(); });
     // Building the windows and loading the SoundFont leave freed memory
     // behind; hand it back before the long wait for the user.
     malloc_trim(0);

@@ -485,6 +485,10 @@ void TMainWindow::StartClick(TComponent*)
     TExercise* e = SelectedExercise();
     if (!e)
         return;
+    // Its answers are about to be kept: the history opens while the
+    // question plays.
+    if (history_)
+        history_->EnsureOpen();
     running_ = e;
     e->Start();
 }
@@ -681,6 +685,8 @@ void TMainWindow::StatisticsClick(TComponent*) { ShowStatistics(); }
 
 QString TMainWindow::StatisticsPath() const
 {
+    if (history_)
+        history_->EnsureOpen();
     if (history_ && !history_->Path().isEmpty())
         return history_->Path();
     // Not recording (turned off, or the file could not be used): what was
@@ -709,6 +715,8 @@ void TMainWindow::ShowStatistics()
 
 void TMainWindow::FillHistoryMenu(QMenu& menu)
 {
+    if (history_)
+        history_->EnsureOpen();
     connect(menu.addAction(QStringLiteral("Статистика…")), &QAction::triggered, this, [this] { ShowStatistics(); });
     QAction* keep = menu.addAction(QStringLiteral("Сохранять историю"));
     keep->setCheckable(true);

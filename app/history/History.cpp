@@ -228,8 +228,26 @@ void THistory::OpenFromEnvironment()
     Open(location.path, location.makeFolder);
 }
 
+void THistory::OpenFromEnvironmentWhenUsed()
+{
+    const THistoryLocation location = HistoryLocationFromEnvironment();
+    off_ = location.off;
+    if (!location.off)
+        pending_.emplace(location.path, location.makeFolder);
+}
+
+void THistory::EnsureOpen()
+{
+    if (!pending_)
+        return;
+    const auto [path, makeFolder] = *pending_;
+    pending_.reset();
+    Open(path, makeFolder);
+}
+
 void THistory::Open(const QString& path, bool makeFolder)
 {
+    pending_.reset();
     worker_.reset();
     off_ = false;
     path_ = path;
@@ -238,6 +256,8 @@ void THistory::Open(const QString& path, bool makeFolder)
 
 void THistory::Record(const THistoryRow& row)
 {
+    if (recording_)
+        EnsureOpen();
     if (!recording_ || !Available())
         return;
     const auto [ticket, idle] = worker_->Enqueue({TJob::Row, row});

@@ -15,6 +15,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class THistory {
 public:
@@ -34,10 +36,15 @@ public:
     THistory(const THistory&) = delete;
     THistory& operator=(const THistory&) = delete;
 
-    // Opens the history the environment names (or none for "off"). Call it
-    // once the main window is shown: the file, SQLite and the worker thread
-    // are all started here, not before. The file is checked on the worker.
+    // Opens the history the environment names (or none for "off"). The
+    // file, SQLite and the worker thread are all started here; the file is
+    // checked on the worker.
     void OpenFromEnvironment();
+    // The same, but only once the history is first needed (EnsureOpen, or a
+    // Record): a run that judges no answer loads nothing of it.
+    void OpenFromEnvironmentWhenUsed();
+    // Opens the history now if it waits to be needed.
+    void EnsureOpen();
     void Open(const QString& path, bool makeFolder = false);
 
     // Records one judged answer; nothing while recording is off or no history
@@ -72,6 +79,8 @@ private:
     std::unique_ptr<TWorker> worker_;
     TOptions options_;
     QString path_;
+    // The history to open once it is needed.
+    std::optional<std::pair<QString, bool>> pending_;
     bool recording_ = true;
     bool off_ = false;
 };

@@ -17,8 +17,6 @@ for r in db.execute("SELECT asked, answered, correct, octave, input, response_ms
     print(*r)
 PY
 }
-# history_ready FILE: the file is an opened history (its table exists).
-history_ready() { rows "$1" >/dev/null 2>&1; }
 # rows_are N: the default file holds N rows.
 rows_are() { [ "$(rows "$db" | wc -l)" = "$1" ]; }
 
@@ -45,7 +43,8 @@ close_box() {
 
 start_ladoton
 main=$(wait_for_sized_window 657 523)
-wait_until "the history at $db" 60 history_ready "$db"
+# Nothing of the history is opened before an exercise needs it.
+[ ! -e "$db" ] || fail "the history was opened at start"
 
 answer_one_note 1
 expected="$asked $asked 1 4 keyboard 1"
@@ -61,7 +60,6 @@ rm -rf "$work"
 # once the lock has gone.
 start_ladoton
 main=$(wait_for_sized_window 657 523)
-wait_until "the history at $db" 60 history_ready "$db"
 mkfifo "$work/unlock"
 lock='
 import sqlite3, sys

@@ -1,18 +1,19 @@
-# A history that cannot be used leaves the program running, its keys
-# sounding, with one "ladoton:" line saying why; "off" writes nothing; a
+# A history that cannot be used leaves the program running with one
+# "ladoton:" line saying why; "off" writes nothing; a
 # damaged file is set aside (never deleted) and a new history starts.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-# run_with HISTORY: starts the trainer with LADOTON_HISTORY=HISTORY, waits for
-# its window and for the history to have been tried (a letter typed after it
-# sounds), then stops it.
+# run_with HISTORY: starts the trainer with LADOTON_HISTORY=HISTORY and an
+# exercise (the history opens when one starts), waits for the question's note
+# and for what the program says of the history (when it says anything),
+# stops it, and prints its "ladoton:" lines.
 run_with() {
   LADOTON_HISTORY=$1 start_ladoton
   main=$(wait_for_sized_window 657 523)
-  focus "$main"
-  xdotool type z
+  click_in "$main" 280 20
   wait_for_lines "$midi" 1
+  [ "$1" = off ] || wait_until --show "$work/out.log" "a reason" 60 grep -q '^ladoton: ' "$work/out.log"
   kill "$pid"
   wait "$pid" || fail "LADOTON_HISTORY=$1: exit code $?"
   sed -n 's/^ladoton: //p' "$work/out.log"

@@ -292,3 +292,17 @@ TEST_F(HistoryTest, EndingWithALockedFileDoesNotHang)
     EXPECT_NE(testing::internal::GetCapturedStderr().find("1 answers not saved"), std::string::npos);
     other.Exec("COMMIT");
 }
+
+TEST_F(HistoryTest, OpensOnlyWhenFirstNeeded)
+{
+    const QByteArray previous = qgetenv("LADOTON_HISTORY");
+    qputenv("LADOTON_HISTORY", path.toUtf8());
+    auto h = MakeHistory();
+    h->OpenFromEnvironmentWhenUsed();
+    qputenv("LADOTON_HISTORY", previous);
+    EXPECT_FALSE(h->Available());
+    EXPECT_FALSE(QFile::exists(path)) << "opened before it was needed";
+    h->Record(Row(kSomeTime, "notes", "52", "52", true, "mouse"));
+    Settle(*h);
+    EXPECT_EQ(StoredRows().size(), 1u);
+}
