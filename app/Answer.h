@@ -8,8 +8,21 @@
 #include <functional>
 
 // Where an answer came from. Every kind reaches the exercise through the
-// same path; a sung answer will be one more kind.
-enum class TInput { Mouse, Keyboard, Midi };
+// same path.
+enum class TInput { Mouse, Keyboard, Midi, Voice };
+
+// How the history writes an input down: "mouse", "keyboard", "midi",
+// "voice".
+inline const char* InputText(TInput input)
+{
+    switch (input) {
+    case TInput::Mouse: return "mouse";
+    case TInput::Keyboard: return "keyboard";
+    case TInput::Midi: return "midi";
+    case TInput::Voice: return "voice";
+    }
+    return "mouse";
+}
 
 // One judged answer. Notes: what was asked and answered are MIDI note
 // numbers in the current octave. Intervals: the distance asked and the

@@ -5,6 +5,7 @@
 #include "app/KeyLook.h"
 #include "app/MidiKeys.h"
 #include "app/Trainer.h"
+#include "app/VoiceAnswers.h"
 #include "midiport/MidiIn.h"
 #include "platform/runtime/TextFile.h"
 
@@ -88,6 +89,7 @@ TMainWindow::TMainWindow(TComponent* owner, const QString& programDir) : TForm(o
 TMainWindow::~TMainWindow()
 {
     // No note may reach the keys once they start going.
+    voice_.reset();
     midiIn_.reset();
     midiKeys_.reset();
 }
@@ -298,6 +300,7 @@ void TMainWindow::FormCreate(TComponent*)
     midiKeys_ = std::make_unique<TMidiKeys>(this, [this](int semitone) { Answer(semitone, TInput::Midi); });
     midiIn_ = std::make_unique<TMidiNoteInbox>(MidiPorts(), [this](int semitone) { midiKeys_->Note(semitone); });
     midiIn_->OpenFromEnvironment();
+    CreateVoiceAnswers();
 }
 
 void TMainWindow::LoadInstructions(const QString& fileName)
@@ -332,8 +335,10 @@ void TMainWindow::Answer(int semitone, TInput input)
 {
     if (semitone < 0 || semitone >= kSemitonesPerOctave)
         return;
-    // The note sounds first; the answer is judged after.
-    PlayNote(NoteNumberOf(octave_, semitone));
+    // The note sounds first; the answer is judged after. A sung answer is
+    // not sounded: the singer has just heard it.
+    if (input != TInput::Voice)
+        PlayNote(NoteNumberOf(octave_, semitone));
     if (running_)
         running_->Answer(semitone, input);
 }
@@ -348,6 +353,8 @@ void TMainWindow::PlayNote(int note)
 {
     lastMessage_ = PackShortMessage(kNoteOnStatus, note, kFullVelocity);
     midiOutShortMsg(midiOut_, lastMessage_);
+    if (voice_)
+        voice_->NoteSounded(note);
 }
 
 void TMainWindow::SetOctave(int octave)
@@ -492,6 +499,7 @@ std::unique_ptr<QMenu> TMainWindow::CreateSettingsMenu()
     IMidiPorts& ports = midiIn_ ? midiIn_->Ports() : MidiPorts();
     FillMidiOutputMenu(*menu->addMenu(QStringLiteral("Выход MIDI")), ports);
     FillMidiInputMenu(*menu->addMenu(QStringLiteral("Вход MIDI")), ports);
+    FillMicrophoneMenu(*menu->addMenu(QStringLiteral("Микрофон")));
     return menu;
 }
 
@@ -555,4 +563,54 @@ void TMainWindow::DisconnectMidiInputs()
 {
     if (midiIn_)
         midiIn_->DisconnectAll();
+}
+
+// --- Sung answers -------------------------------------------------------------
+
+void TMainWindow::CreateVoiceAnswers()
+{
+    TVoiceAnswers::THost host;
+    host.answer = [this](int semitone) { Answer(semitone, TInput::Voice); };
+    host.showKey = [this](int semitone, bool down) { ShowKeyHeard(semitone, down); };
+    host.noteOff = [this](int note) { EndNote(note); };
+    host.status = [this](const QString& text) { SetStatus(text); };
+    voice_ = std::make_unique<TVoiceAnswers>(this, std::move(host));
+    voice_->OpenFromEnvironment();
+}
+
+// "Нет" and the sound server's sources, asked only when the sub-menu opens:
+// the microphone module is not loaded before anyone looks for it.
+void TMainWindow::FillMicrophoneMenu(QMenu& microphones)
+{
+    connect(&microphones, &QMenu::aboutToShow, this, [this, menu = &microphones] {
+        if (!menu->isEmpty() || !voice_)
+            return;
+        auto* group = new QActionGroup(menu);  // owned by the menu
+        std::optional<std::size_t> current;
+        const std::vector<std::string> names = voice_->Sources(current);
+        auto add = [&](const QString& text, std::optional<std::string> choice, bool checked) {
+            QAction* a = menu->addAction(text);
+            a->setCheckable(true);
+            a->setChecked(checked);
+            group->addAction(a);
+            connect(a, &QAction::triggered, this, [this, choice] { voice_->Choose(choice); });
+        };
+        add(QStringLiteral("Нет"), std::nullopt, !voice_->Choice());
+        for (std::size_t i = 0; i < names.size(); ++i)
+            add(QString::fromStdString(names[i]), names[i], current == i);
+    });
+}
+
+void TMainWindow::ShowKeyHeard(int semitone, bool down)
+{
+    TfcShapeBtn* key = controls_.noteKeys[std::size_t(semitone)];
+    // The mouse holding the key decides how it looks.
+    if (key && !key->MousePressed())
+        key->SetDownState(down, TfcBroadcast::No, TfcRepaint::Yes);
+}
+
+void TMainWindow::EndNote(int note)
+{
+    lastMessage_ = PackShortMessage(kNoteOffStatus, note, 0);
+    midiOutShortMsg(midiOut_, lastMessage_);
 }

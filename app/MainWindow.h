@@ -28,6 +28,7 @@ class QMenu;
 class TIntervalDialog;
 class TMidiKeys;
 class TMidiNoteInbox;
+class TVoiceAnswers;
 
 // The main window's controls, each named for what it is.
 struct TMainWindowControls {
@@ -90,6 +91,7 @@ public:
     std::unique_ptr<QMenu> CreateSettingsMenu();
     TMidiNoteInbox* MidiInput() const { return midiIn_.get(); }
     TMidiKeys* MidiKeys() const { return midiKeys_.get(); }
+    TVoiceAnswers* Voice() const { return voice_.get(); }
 
 protected:
     void KeyDown(TKeyCode& key, TShiftState shift) override;
@@ -129,6 +131,12 @@ private:
     void ToggleMidiInput(const std::string& port);
     void DisconnectMidiInputs();
 
+    // --- Sung answers
+    void CreateVoiceAnswers();
+    void FillMicrophoneMenu(QMenu& microphones);
+    void ShowKeyHeard(int semitone, bool down);
+    void EndNote(int note);
+
     // --- What the exercises ask of the window
     void PlayNote(int note) override;
     int PauseSetting() const override;
@@ -166,4 +174,5 @@ private:
     TShiftState typingShift_ = 0;
     std::unique_ptr<TMidiKeys> midiKeys_;
     std::unique_ptr<TMidiNoteInbox> midiIn_;
+    std::unique_ptr<TVoiceAnswers> voice_;
 };

@@ -21,6 +21,8 @@ inline constexpr int kStartOctave = 4;
 inline constexpr int kFullVelocity = 127;
 // Note-on, MIDI channel 1.
 inline constexpr int kNoteOnStatus = 0x90;
+// Note-off, MIDI channel 1 (sent only while a microphone listens).
+inline constexpr int kNoteOffStatus = 0x80;
 
 // The nine octave names, lowest first.
 const QStringList& OctaveNames();

@@ -27,16 +27,29 @@ std::string Joined(const std::vector<std::string>& names)
 // The source listing of PulseSources, on a plain main loop the caller runs.
 struct TListing {
     std::vector<std::string> names;
+    std::string defaultName;
     std::string error;
+    bool listed = false;
+    bool serverKnown = false;
     bool done = false;
 };
+
+void ListServer(pa_context*, const pa_server_info* info, void* data)
+{
+    auto* listing = static_cast<TListing*>(data);
+    if (info && info->default_source_name)
+        listing->defaultName = info->default_source_name;
+    listing->serverKnown = true;
+    listing->done = listing->listed;
+}
 
 void ListSource(pa_context*, const pa_source_info* info, int eol, void* data)
 {
     auto* listing = static_cast<TListing*>(data);
-    if (eol)
-        listing->done = true;
-    else if (info && info->name)
+    if (eol) {
+        listing->listed = true;
+        listing->done = listing->serverKnown;
+    } else if (info && info->name)
         listing->names.emplace_back(info->name);
 }
 
@@ -45,8 +58,15 @@ void ListingState(pa_context* context, void* data)
     auto* listing = static_cast<TListing*>(data);
     switch (pa_context_get_state(context)) {
     case PA_CONTEXT_READY:
-        if (pa_operation* op = pa_context_get_source_info_list(context, ListSource, listing))
-            pa_operation_unref(op);
+        for (pa_operation* op : {pa_context_get_server_info(context, ListServer, listing),
+                                 pa_context_get_source_info_list(context, ListSource, listing)}) {
+            if (op) {
+                pa_operation_unref(op);
+            } else {
+                listing->error = ContextError(context);
+                listing->done = true;
+            }
+        }
         break;
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
@@ -59,7 +79,7 @@ void ListingState(pa_context* context, void* data)
 
 }  // namespace
 
-std::vector<std::string> PulseSources(std::string& error, int deadlineMs)
+std::vector<std::string> PulseSources(std::string& defaultSource, std::string& error, int deadlineMs)
 {
     TListing listing;
     pa_mainloop* loop = pa_mainloop_new();
@@ -85,6 +105,7 @@ std::vector<std::string> PulseSources(std::string& error, int deadlineMs)
     pa_context_unref(context);
     pa_mainloop_free(loop);
     error = listing.error;
+    defaultSource = listing.defaultName;
     return listing.error.empty() ? listing.names : std::vector<std::string>();
 }
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-// The sources of the server, asked on the calling thread; waits at most
-// deadlineMs for the server.
-std::vector<std::string> PulseSources(std::string& error, int deadlineMs);
+// The sources of the server and its default one, asked on the calling
+// thread; waits at most deadlineMs for the server.
+std::vector<std::string> PulseSources(std::string& defaultSource, std::string& error, int deadlineMs);
 
 class TPulseListener final : public IVoiceListener {
 public:

@@ -45,9 +45,10 @@ public:
 class IVoiceModule {
 public:
     virtual ~IVoiceModule() = default;
-    // The names of the sound server's sources, asked with a short deadline;
-    // empty, with the reason in error, when the server does not answer.
-    virtual std::vector<std::string> Sources(std::string& error) = 0;
+    // The names of the sound server's sources and of its default source,
+    // asked with a short deadline; empty, with the reason in error, when the
+    // server does not answer.
+    virtual std::vector<std::string> Sources(std::string& defaultSource, std::string& error) = 0;
     // Starts listening to the server's default source (namePart empty) or to
     // the first source whose name contains namePart. Never fails here: what
     // goes wrong, now or later, comes to the handler as one Failed event.
@@ -63,10 +64,15 @@ IVoiceModule* ladoton_voice_module();
 inline constexpr const char* kVoiceModuleEntry = "ladoton_voice_module";
 inline constexpr const char* kVoiceModuleFile = "libladoton-voice.so";
 
-// The first name that contains part; failing that, the first that contains
-// it in another letter case (ASCII), as MIDI ports are found.
+// The name that is part itself; failing that the first that contains it,
+// then the first that contains it in another letter case (ASCII), as MIDI
+// ports are found. The whole name comes first because a source's monitor is
+// named after it ("x" and "x.monitor").
 inline std::optional<std::size_t> FindSourceName(const std::vector<std::string>& names, const std::string& part)
 {
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == part)
+            return i;
     for (std::size_t i = 0; i < names.size(); ++i)
         if (names[i].find(part) != std::string::npos)
             return i;

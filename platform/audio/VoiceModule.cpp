@@ -10,7 +10,10 @@ constexpr int kListingDeadlineMs = 1000;
 
 class TPulseVoiceModule final : public IVoiceModule {
 public:
-    std::vector<std::string> Sources(std::string& error) override { return PulseSources(error, kListingDeadlineMs); }
+    std::vector<std::string> Sources(std::string& defaultSource, std::string& error) override
+    {
+        return PulseSources(defaultSource, error, kListingDeadlineMs);
+    }
     std::unique_ptr<IVoiceListener> Listen(const std::string& namePart, TVoiceHandler handler) override
     {
         return std::make_unique<TPulseListener>(namePart, std::move(handler));

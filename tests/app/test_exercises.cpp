@@ -22,6 +22,7 @@ const char* InputName(TInput input)
     case TInput::Mouse: return "mouse";
     case TInput::Keyboard: return "keyboard";
     case TInput::Midi: return "midi";
+    case TInput::Voice: return "voice";
     }
     return "?";
 }
