@@ -154,7 +154,9 @@ void TVoiceAnswers::Handle(const TVoiceEvent& event)
     switch (event.kind) {
     case TVoiceEvent::TKind::Failed: Fail(event.reason); return;
     case TVoiceEvent::TKind::Heard:
-        heard_ = event.semitone;
+        // While deaf the heard note may be the trainer's own: forgotten, not
+        // shown later (the module reports a note held on afresh).
+        heard_ = Deaf() ? -1 : event.semitone;
         ShowKeys();
         return;
     case TVoiceEvent::TKind::Sung:
