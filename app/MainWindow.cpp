@@ -299,6 +299,7 @@ void TMainWindow::FormCreate(TComponent*)
     // A MIDI keyboard plays the keys once the window is ready for them.
     midiKeys_ = std::make_unique<TMidiKeys>(this, [this](int semitone) { Answer(semitone, TInput::Midi); });
     midiIn_ = std::make_unique<TMidiNoteInbox>(MidiPorts(), [this](int semitone) { midiKeys_->Note(semitone); });
+    midiIn_->SetPedalHandler([this] { PedalPressed(); });
     midiIn_->OpenFromEnvironment();
     CreateVoiceAnswers();
 }
@@ -613,4 +614,14 @@ void TMainWindow::EndNote(int note)
 {
     lastMessage_ = PackShortMessage(kNoteOffStatus, note, 0);
     midiOutShortMsg(midiOut_, lastMessage_);
+}
+
+// --- The sustain pedal ------------------------------------------------------------
+
+void TMainWindow::PedalPressed()
+{
+    // As "ПРОСЛУШАТЬ ЕЩЕ РАЗ" while the interval dialog asks; a press while
+    // the question is playing already adds nothing.
+    if (intervals_.Asking() && !SleepRunning())
+        intervals_.PlayQuestion();
 }

@@ -137,6 +137,9 @@ private:
     void ShowKeyHeard(int semitone, bool down);
     void EndNote(int note);
 
+    // The sustain pedal replays the question where the exercise has a replay.
+    void PedalPressed();
+
     // --- What the exercises ask of the window
     void PlayNote(int note) override;
     int PauseSetting() const override;
