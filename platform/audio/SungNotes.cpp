@@ -86,9 +86,11 @@ struct TSungNoteRecogniser::TAubio {
 
 TSungNoteRecogniser::TSungNoteRecogniser(unsigned sampleRate, const TSungNoteRules& rules)
     : rules_(rules),
-      rate_(std::clamp(sampleRate, kMinRate, kMaxRate)),
+      sampleRate_(std::clamp(sampleRate, kMinRate, kMaxRate)),
+      decimation_((sampleRate_ + kAnalysisRate - 1) / kAnalysisRate),
+      rate_(sampleRate_ / decimation_),
       window_(WindowFor(rate_)),
-      hop_(std::min(kMaxHop, window_ / 4)),
+      hop_(std::min(kMaxHop / decimation_, window_ / 4)),
       aubio_(std::make_unique<TAubio>(window_, hop_, rate_)),
       recent_(window_, 0.0f),
       frameMs_(1000.0 * hop_ / rate_),
@@ -102,6 +104,8 @@ void TSungNoteRecogniser::Reset()
 {
     aubio_ = std::make_unique<TAubio>(window_, hop_, rate_);
     filled_ = 0;
+    summed_ = 0;
+    summedCount_ = 0;
     std::fill(recent_.begin(), recent_.end(), 0.0f);
     runSemitone_ = challenger_ = -1;
     runHeld_ = false;
@@ -115,7 +119,15 @@ void TSungNoteRecogniser::Feed(const float* samples, std::size_t count, std::vec
 {
     smpl_t* block = aubio_->in->data;
     for (std::size_t i = 0; i < count; ++i) {
-        block[filled_++] = Clean(samples[i]);
+        // Above the analysis rate each few samples are averaged into one: a
+        // voice has nothing the analysis needs up there, and the cost of
+        // the pitch search grows with the square of the rate.
+        summed_ += Clean(samples[i]);
+        if (++summedCount_ < decimation_)
+            continue;
+        block[filled_++] = float(summed_ / decimation_);
+        summed_ = 0;
+        summedCount_ = 0;
         if (filled_ == hop_) {
             filled_ = 0;
             Analyse(events);

@@ -59,6 +59,8 @@ public:
     static constexpr unsigned kMaxRate = 384000;
     // At most this many frames per pitch estimate.
     static constexpr unsigned kMaxHop = 512;
+    // Faster sound is averaged down to at most this rate before analysis.
+    static constexpr unsigned kAnalysisRate = 48000;
 
     // sampleRate is clamped to kMinRate..kMaxRate.
     explicit TSungNoteRecogniser(unsigned sampleRate, const TSungNoteRules& rules = TSungNoteRules());
@@ -66,8 +68,10 @@ public:
     TSungNoteRecogniser(const TSungNoteRecogniser&) = delete;
     TSungNoteRecogniser& operator=(const TSungNoteRecogniser&) = delete;
 
-    unsigned SampleRate() const { return rate_; }
-    unsigned HopSize() const { return hop_; }
+    // The rate of the samples fed (what the source delivers).
+    unsigned SampleRate() const { return sampleRate_; }
+    // Frames of the source per pitch estimate.
+    unsigned HopSize() const { return hop_ * decimation_; }
     unsigned WindowSize() const { return window_; }
 
     // Takes any number of samples (nominally -1..1; out-of-range values are
@@ -103,6 +107,9 @@ private:
 
     struct TAubio;
     TSungNoteRules rules_;
+    unsigned sampleRate_;
+    unsigned decimation_;
+    // The analysis rate.
     unsigned rate_;
     unsigned window_;
     unsigned hop_;
@@ -110,6 +117,8 @@ private:
     // The last window of samples, oldest first.
     std::vector<float> recent_;
     std::size_t filled_ = 0;
+    double summed_ = 0;
+    unsigned summedCount_ = 0;
     double frameMs_;
     double nowMs_ = 0;
 
