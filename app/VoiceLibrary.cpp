@@ -23,8 +23,7 @@ private:
     void LoadOnce()
     {
         // Never unloaded: its listeners' code must stay while any may run.
-        QLibrary library(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
-                         QLatin1String(kVoiceModuleFile));
+        QLibrary library(QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kVoiceModuleFile));
         if (!library.load()) {
             error_ = library.errorString().toStdString();
             return;

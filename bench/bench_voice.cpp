@@ -83,8 +83,7 @@ bool Write(pa_simple* play, const std::vector<float>& s)
     int error = 0;
     // In slices of 10 ms, so the server's queue stays short and known.
     for (std::size_t i = 0; i < s.size(); i += 480)
-        if (pa_simple_write(play, s.data() + i, std::min<std::size_t>(480, s.size() - i) * sizeof(float), &error) <
-            0)
+        if (pa_simple_write(play, s.data() + i, std::min<std::size_t>(480, s.size() - i) * sizeof(float), &error) < 0)
             return false;
     return true;
 }
@@ -96,8 +95,8 @@ void ThroughTheSink()
     attr.maxlength = attr.minreq = attr.prebuf = std::uint32_t(-1);
     attr.tlength = 480 * 2 * sizeof(float);
     int error = 0;
-    pa_simple* play =
-        pa_simple_new(nullptr, "bench_voice", PA_STREAM_PLAYBACK, "ladoton_test", "tone", &spec, nullptr, &attr, &error);
+    pa_simple* play = pa_simple_new(nullptr, "bench_voice", PA_STREAM_PLAYBACK, "ladoton_test", "tone", &spec, nullptr,
+                                    &attr, &error);
     if (!play) {
         std::printf("through the sink: no sink ladoton_test (%s); run bench/run_voice.sh\n", pa_strerror(error));
         return;
@@ -118,7 +117,8 @@ void ThroughTheSink()
         const std::vector<float> tone = VoiceTone(48000, 57 + trial % 12, 0.4);
         Write(play, silence);
         const pa_usec_t queued = pa_simple_get_latency(play, &error);
-        const Clock::time_point holdEnd = Clock::now() + std::chrono::microseconds(queued) + std::chrono::milliseconds(120);
+        const Clock::time_point holdEnd =
+            Clock::now() + std::chrono::microseconds(queued) + std::chrono::milliseconds(120);
         std::size_t before;
         {
             std::lock_guard lock(answers.mutex);
@@ -126,9 +126,8 @@ void ThroughTheSink()
         }
         Write(play, tone);
         std::unique_lock lock(answers.mutex);
-        if (!answers.changed.wait_for(lock, std::chrono::seconds(2), [&] {
-                return answers.sung.size() > before || answers.failure;
-            })) {
+        if (!answers.changed.wait_for(lock, std::chrono::seconds(2),
+                                      [&] { return answers.sung.size() > before || answers.failure; })) {
             std::printf("trial %d: no answer\n", trial);
             continue;
         }

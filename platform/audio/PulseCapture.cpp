@@ -91,7 +91,8 @@ std::vector<std::string> PulseSources(std::string& defaultSource, std::string& e
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
     while (!listing.done) {
-        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             listing.error = "the sound server did not answer";
             break;
@@ -181,9 +182,8 @@ void TPulseListener::ContextState(pa_context* context, void* data)
     self->lastSignOfLife_ = pa_rtclock_now();
     switch (pa_context_get_state(context)) {
     case PA_CONTEXT_READY: {
-        pa_operation* op = self->namePart_.empty()
-                               ? pa_context_get_server_info(context, ServerInfo, self)
-                               : pa_context_get_source_info_list(context, SourceInfo, self);
+        pa_operation* op = self->namePart_.empty() ? pa_context_get_server_info(context, ServerInfo, self)
+                                                   : pa_context_get_source_info_list(context, SourceInfo, self);
         if (op)
             pa_operation_unref(op);
         else
@@ -271,9 +271,7 @@ void TPulseListener::StreamState(pa_stream* stream, void* data)
     self->lastSignOfLife_ = pa_rtclock_now();
     switch (pa_stream_get_state(stream)) {
     case PA_STREAM_FAILED:
-    case PA_STREAM_TERMINATED:
-        self->Fail("the sound source stopped: " + ContextError(self->context_));
-        break;
+    case PA_STREAM_TERMINATED: self->Fail("the sound source stopped: " + ContextError(self->context_)); break;
     default: break;
     }
 }

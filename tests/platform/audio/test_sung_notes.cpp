@@ -42,7 +42,8 @@ public:
     }
     TSound& Sine(double ms, double note, double amplitude = 0.5)
     {
-        return Tone(ms, [note](double) { return note; }, 1, amplitude);
+        return Tone(
+            ms, [note](double) { return note; }, 1, amplitude);
     }
     // Harmonics 1-7 with a 5 Hz vibrato of the given depth.
     TSound& Voice(double ms, double note, double vibratoCents = 20)
@@ -155,8 +156,7 @@ TEST(SungNotes, NotesCountInTheOrderSungAndAgainAfterAnOnset)
     };
     const Case cases[] = {
         {"two notes one after another", TSound().Voice(300, 60).Voice(300, 64).Silence(200), {0, 4}},
-        {"the same note twice, 100 ms apart", TSound().Voice(300, 57).Silence(100).Voice(300, 57).Silence(200),
-         {9, 9}},
+        {"the same note twice, 100 ms apart", TSound().Voice(300, 57).Silence(100).Voice(300, 57).Silence(200), {9, 9}},
         {"a note held for 5 s", TSound().Voice(5000, 62).Silence(200), {2}},
         {"a vibrato of 30 cents", TSound().Voice(1000, 65, 30).Silence(200), {5}},
         {"a return to a note after another", TSound().Sine(300, 60).Sine(300, 62).Sine(300, 60), {0, 2, 0}},
