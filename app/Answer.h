@@ -8,9 +8,9 @@
 #include <functional>
 
 // Where an answer came from. Every kind reaches the exercise through the
-// same path; a sung answer will be one more kind.
-enum class TInput { Mouse, Keyboard, Midi };
-// How the history names an input: "mouse", "keyboard", "midi".
+// same path.
+enum class TInput { Mouse, Keyboard, Midi, Voice };
+// How the history names an input: "mouse", "keyboard", "midi", "voice".
 QString InputName(TInput input);
 
 // One judged answer. Notes: what was asked and answered are MIDI note

@@ -7,6 +7,7 @@
 #include "app/MidiKeys.h"
 #include "app/Settings.h"
 #include "app/Trainer.h"
+#include "app/VoiceAnswers.h"
 #include "app/history/History.h"
 #include "app/history/HistoryLocation.h"
 #include "app/stats/StatisticsWindow.h"
@@ -106,6 +107,7 @@ TMainWindow::TMainWindow(TComponent* owner, const QString& programDir, TSettings
 TMainWindow::~TMainWindow()
 {
     // No note may reach the keys once they start going.
+    voice_.reset();
     midiIn_.reset();
     midiKeys_.reset();
     SetHistory(nullptr);
@@ -327,7 +329,9 @@ void TMainWindow::FormCreate(TComponent*)
     // A MIDI keyboard plays the keys once the window is ready for them.
     midiKeys_ = std::make_unique<TMidiKeys>(this, [this](int semitone) { Answer(semitone, TInput::Midi); });
     midiIn_ = std::make_unique<TMidiNoteInbox>(MidiPorts(), [this](int semitone) { midiKeys_->Note(semitone); });
+    midiIn_->SetPedalHandler([this] { PedalPressed(); });
     ConnectStartingMidiInputs();
+    CreateVoiceAnswers();
 }
 
 void TMainWindow::ConnectStartingMidiInputs()
@@ -396,8 +400,10 @@ void TMainWindow::Answer(int semitone, TInput input)
 {
     if (semitone < 0 || semitone >= kSemitonesPerOctave)
         return;
-    // The note sounds first; the answer is judged after.
-    PlayNote(NoteNumberOf(octave_, semitone));
+    // The note sounds first; the answer is judged after. A sung answer is
+    // not sounded: the singer has just heard it.
+    if (input != TInput::Voice)
+        PlayNote(NoteNumberOf(octave_, semitone));
     if (running_)
         running_->Answer(semitone, input);
 }
@@ -406,6 +412,8 @@ void TMainWindow::PlayNote(int note)
 {
     lastMessage_ = PackShortMessage(kNoteOnStatus, note, kFullVelocity);
     midiOutShortMsg(midiOut_, lastMessage_);
+    if (voice_)
+        voice_->NoteSounded(note);
 }
 
 void TMainWindow::SetOctave(int octave)
@@ -554,6 +562,7 @@ std::unique_ptr<QMenu> TMainWindow::CreateSettingsMenu()
     IMidiPorts& ports = midiIn_ ? midiIn_->Ports() : MidiPorts();
     FillMidiOutputMenu(*menu->addMenu(QStringLiteral("Выход MIDI")), ports);
     FillMidiInputMenu(*menu->addMenu(QStringLiteral("Вход MIDI")), ports);
+    FillMicrophoneMenu(*menu->addMenu(QStringLiteral("Микрофон")));
     FillInstrumentMenu(*menu->addMenu(QStringLiteral("Инструмент")));
     menu->addSeparator();
     FillHistoryMenu(*menu);
@@ -740,4 +749,64 @@ void TMainWindow::ClearHistory()
     // The window shows the empty history once the rows are gone.
     if (history_->Flush(kClearWaitMs) && statistics_)
         statistics_->Refresh();
+}
+
+// --- Sung answers -------------------------------------------------------------
+
+void TMainWindow::CreateVoiceAnswers()
+{
+    TVoiceAnswers::THost host;
+    host.answer = [this](int semitone) { Answer(semitone, TInput::Voice); };
+    host.showKey = [this](int semitone, bool down) { ShowKeyHeard(semitone, down); };
+    host.noteOff = [this](int note) { EndNote(note); };
+    host.status = [this](const QString& text) { SetStatus(text); };
+    voice_ = std::make_unique<TVoiceAnswers>(this, std::move(host));
+    voice_->OpenFromEnvironment();
+}
+
+// "Нет" and the sound server's sources, asked only when the sub-menu opens:
+// the microphone module is not loaded before anyone looks for it.
+void TMainWindow::FillMicrophoneMenu(QMenu& microphones)
+{
+    connect(&microphones, &QMenu::aboutToShow, this, [this, menu = &microphones] {
+        if (!menu->isEmpty() || !voice_)
+            return;
+        auto* group = new QActionGroup(menu);  // owned by the menu
+        std::optional<std::size_t> current;
+        const std::vector<std::string> names = voice_->Sources(current);
+        auto add = [&](const QString& text, std::optional<std::string> choice, bool checked) {
+            QAction* a = menu->addAction(text);
+            a->setCheckable(true);
+            a->setChecked(checked);
+            group->addAction(a);
+            connect(a, &QAction::triggered, this, [this, choice] { voice_->Choose(choice); });
+        };
+        add(QStringLiteral("Нет"), std::nullopt, !voice_->Choice());
+        for (std::size_t i = 0; i < names.size(); ++i)
+            add(QString::fromStdString(names[i]), names[i], current == i);
+    });
+}
+
+void TMainWindow::ShowKeyHeard(int semitone, bool down)
+{
+    TfcShapeBtn* key = controls_.noteKeys[std::size_t(semitone)];
+    // The mouse holding the key decides how it looks.
+    if (key && !key->MousePressed())
+        key->SetDownState(down, TfcBroadcast::No, TfcRepaint::Yes);
+}
+
+void TMainWindow::EndNote(int note)
+{
+    lastMessage_ = PackShortMessage(kNoteOffStatus, note, 0);
+    midiOutShortMsg(midiOut_, lastMessage_);
+}
+
+// --- The sustain pedal ------------------------------------------------------------
+
+void TMainWindow::PedalPressed()
+{
+    // As "ПРОСЛУШАТЬ ЕЩЕ РАЗ" while the interval dialog asks; a press while
+    // the question is playing already adds nothing.
+    if (intervals_.Asking() && !SleepRunning())
+        intervals_.PlayQuestion();
 }

@@ -31,6 +31,7 @@ class TStatisticsWindow;
 class TIntervalDialog;
 class TMidiKeys;
 class TMidiNoteInbox;
+class TVoiceAnswers;
 
 // The main window's controls, each named for what it is.
 struct TMainWindowControls {
@@ -109,6 +110,7 @@ public:
     std::unique_ptr<QMenu> CreateSettingsMenu();
     TMidiNoteInbox* MidiInput() const { return midiIn_.get(); }
     TMidiKeys* MidiKeys() const { return midiKeys_.get(); }
+    TVoiceAnswers* Voice() const { return voice_.get(); }
 
 protected:
     void KeyDown(TKeyCode& key, TShiftState shift) override;
@@ -160,6 +162,15 @@ private:
     // The file the statistics window reads.
     QString StatisticsPath() const;
 
+    // --- Sung answers
+    void CreateVoiceAnswers();
+    void FillMicrophoneMenu(QMenu& microphones);
+    void ShowKeyHeard(int semitone, bool down);
+    void EndNote(int note);
+
+    // The sustain pedal replays the question where the exercise has a replay.
+    void PedalPressed();
+
     // --- What the exercises ask of the window
     void PlayNote(int note) override;
     int PauseSetting() const override;
@@ -202,4 +213,5 @@ private:
     TShiftState typingShift_ = 0;
     std::unique_ptr<TMidiKeys> midiKeys_;
     std::unique_ptr<TMidiNoteInbox> midiIn_;
+    std::unique_ptr<TVoiceAnswers> voice_;
 };

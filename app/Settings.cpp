@@ -27,7 +27,8 @@ namespace {
 const QString kOutput = QStringLiteral("MIDI/output");
 const QString kInputs = QStringLiteral("MIDI/inputs");
 const QString kInstrument = QStringLiteral("MIDI/instrument");
-const QString kLanguage = QStringLiteral("General/language");
+// QSettings keeps keys of no group in the INI file's [General] section.
+const QString kLanguage = QStringLiteral("language");
 
 bool IsLanguage(const QString& v)
 {

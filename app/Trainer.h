@@ -22,6 +22,8 @@ inline constexpr int kFullVelocity = 127;
 // Note-on and program change, MIDI channel 1.
 inline constexpr int kNoteOnStatus = 0x90;
 inline constexpr int kProgramChangeStatus = 0xC0;
+// Note-off, MIDI channel 1 (sent only while a microphone listens).
+inline constexpr int kNoteOffStatus = 0x80;
 
 // The nine octave names, lowest first, in the language in use.
 QStringList OctaveNames();

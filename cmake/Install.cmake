@@ -57,6 +57,8 @@ file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/install-bin)
 file(CREATE_LINK ${bin_link_target} ${CMAKE_CURRENT_BINARY_DIR}/install-bin/ladoton SYMBOLIC)
 
 install(TARGETS ladoton RUNTIME DESTINATION ${LADOTON_PRIVATE_DIR})
+# The microphone module lies beside the program, where it loads it from.
+install(TARGETS ladoton-voice LIBRARY DESTINATION ${LADOTON_PRIVATE_DIR})
 install(FILES ${data_files} DESTINATION ${LADOTON_PRIVATE_DIR})
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/install-bin/ladoton DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES data/${LADOTON_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -95,7 +97,9 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # a General MIDI SoundFont at one of the paths it looks at, and the windows'
 # serif text is drawn in Liberation Serif. SQLite is opened when the history
 # is (after start-up), so dpkg-shlibdeps cannot see it: it is named here, at
-# the version whose header the program is built with.
+# the version whose header the program is built with. The microphone module
+# is a shared object of the package, so dpkg-shlibdeps finds what it links
+# (PulseAudio's client, aubio) as it does for the program.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 file(STRINGS ${SQLITE3_INCLUDE_DIR}/sqlite3.h sqlite_version_line REGEX "^#define SQLITE_VERSION +\"")
 string(REGEX REPLACE ".*\"([0-9]+\\.[0-9]+).*" "\\1" sqlite_version "${sqlite_version_line}")

@@ -12,6 +12,9 @@ namespace {
 
 const QEvent::Type kNotesWaiting = QEvent::Type(QEvent::registerEventType());
 
+// What waits in the inbox for a note: a pedal press.
+constexpr int kPedalPress = -1;
+
 // At most this many notes are handled per posted event, so a flood leaves
 // room for painting and the user's input between batches.
 constexpr std::size_t kBatch = 64;
@@ -29,6 +32,7 @@ struct TMidiNoteInbox::Shared {
     bool posted = false;
     std::atomic<std::uint64_t> dropped{0};
 
+    // A semitone, or kPedalPress.
     void Add(int semitone)
     {
         std::lock_guard lock(mutex);
@@ -93,10 +97,14 @@ bool TMidiNoteInbox::Connect(const std::string& name)
     std::string reason;
     std::unique_ptr<TMidiInputPort> port = ports_.OpenInput(
         name,
-        [shared = shared_](const unsigned char* bytes, std::size_t size) {
+        // The port's pedal is held apart from the handler: a copy of the
+        // handler must not start its pedal afresh.
+        [shared = shared_, pedal = std::make_shared<TSustainPedal>()](const unsigned char* bytes, std::size_t size) {
             const int semitone = NoteOnSemitone(bytes, size);
             if (semitone >= 0)
                 shared->Add(semitone);
+            else if (pedal->Pressed(bytes, size))
+                shared->Add(kPedalPress);
         },
         reason);
     if (!port) {
@@ -130,6 +138,8 @@ void TMidiNoteInbox::Receive(const unsigned char* bytes, std::size_t size)
     const int semitone = NoteOnSemitone(bytes, size);
     if (semitone >= 0)
         shared_->Add(semitone);
+    else if (receivedPedal_.Pressed(bytes, size))
+        shared_->Add(kPedalPress);
 }
 
 std::uint64_t TMidiNoteInbox::Dropped() const { return shared_->dropped.load(); }
@@ -149,9 +159,14 @@ void TMidiNoteInbox::DeliverWaiting()
         else
             QCoreApplication::postEvent(this, new QEvent(kNotesWaiting));
     }
-    for (int semitone : batch)
-        if (onNote_)
-            onNote_(semitone);
+    for (int item : batch) {
+        if (item == kPedalPress) {
+            if (onPedal_)
+                onPedal_();
+        } else if (onNote_) {
+            onNote_(item);
+        }
+    }
 }
 
 bool TMidiNoteInbox::event(QEvent* e)

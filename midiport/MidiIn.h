@@ -2,8 +2,9 @@
 
 // Notes from MIDI input ports (a keyboard), carried from the ports' own
 // threads to the thread that owns the inbox (the user-interface thread)
-// through its event queue. Only note-ons with a velocity count; the rest of
-// what a keyboard sends is dropped at the port.
+// through its event queue. Only note-ons with a velocity and the sustain
+// pedal going down count; the rest of what a keyboard sends is dropped at
+// the port.
 
 #include "platform/core/Service.h"
 #include "platform/mididevices/MidiInput.h"
@@ -22,6 +23,9 @@ class TMidiNoteInbox : public QObject {
 public:
     // Called on the owning thread, once per note, in the order they came.
     using TNoteHandler = std::function<void(int semitone)>;
+    // Called on the owning thread for each press of a sustain pedal, in
+    // order with the notes.
+    using TPedalHandler = std::function<void()>;
 
     // How many notes may wait for the owning thread; more are dropped (and
     // counted) so a flood from a port cannot grow memory without bound.
@@ -33,6 +37,8 @@ public:
     TMidiNoteInbox& operator=(const TMidiNoteInbox&) = delete;
 
     // Connects what LADOTON_MIDI_IN chooses (unset: every hardware input).
+    void SetPedalHandler(TPedalHandler onPedal) { onPedal_ = std::move(onPedal); }
+
     void OpenFromEnvironment();
     void Open(const TMidiInChoice& choice);
     // Connects one input port; a port that cannot open is reported as one
@@ -59,7 +65,10 @@ private:
     struct Shared;
     IMidiPorts& ports_;
     TNoteHandler onNote_;
+    TPedalHandler onPedal_;
     std::shared_ptr<Shared> shared_;
+    // The pedal of what Receive is handed.
+    TSustainPedal receivedPedal_;
     std::map<std::string, std::unique_ptr<TMidiInputPort>> open_;
 };
 

@@ -52,8 +52,8 @@ DESTDIR=$stage_root "$cmake" --install "$build" --prefix /usr >"$work/install.lo
   { cat "$work/install.log" >&2; fail "cmake --install failed"; }
 stage=$stage_root/usr
 
-expected=(bin/$app lib/$app/$app lib/$app/note.txt lib/$app/interv.txt lib/$app/note.en.txt lib/$app/interv.en.txt
-  share/applications/$app.desktop share/metainfo/$component.metainfo.xml share/doc/$app/copyright)
+expected=(bin/$app lib/$app/$app lib/$app/libladoton-voice.so lib/$app/note.txt lib/$app/interv.txt lib/$app/note.en.txt
+  lib/$app/interv.en.txt share/applications/$app.desktop share/metainfo/$component.metainfo.xml share/doc/$app/copyright)
 for s in "${sizes[@]}"; do expected+=("share/icons/hicolor/${s}x$s/apps/$app.png"); done
 (cd "$stage_root" && find . ! -type d | sed 's|^\./||' | sort) >"$work/installed"
 printf 'usr/%s\n' "${expected[@]}" | sort >"$work/expected"
@@ -116,7 +116,8 @@ deb=${debs[0]}
 [ "$(dpkg-deb -f "$deb" Package)" = "$app" ] || fail "the package is named $(dpkg-deb -f "$deb" Package)"
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "the package has no maintainer"
 depends=$(dpkg-deb -f "$deb" Depends)
-for want in libqt6widgets6 libfluidsynth "timgm6mb-soundfont | fluid-soundfont-gm" fonts-liberation2 libsqlite3-0; do
+for want in libqt6widgets6 libfluidsynth "timgm6mb-soundfont | fluid-soundfont-gm" fonts-liberation2 libsqlite3-0 \
+  libpulse0 libaubio5; do
   grep -qF -- "$want" <<<"$depends" || fail "the package does not depend on $want: $depends"
 done
 

@@ -23,7 +23,8 @@ while [ $# -gt 0 ]; do
     *) seconds=$1; shift ;;
   esac
 done
-all_targets=(fuzz_evaluator fuzz_text_decode fuzz_region_data fuzz_midi_out fuzz_spin_value fuzz_soundfont_presets)
+all_targets=(fuzz_evaluator fuzz_text_decode fuzz_region_data fuzz_midi_out fuzz_spin_value fuzz_soundfont_presets
+  fuzz_sung_notes)
 [ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
 
 # A unit that takes this long is reported as a hang. Generous, because at
@@ -36,6 +37,8 @@ max_len() {
   case $1 in
     fuzz_text_decode|fuzz_region_data) echo 1024 ;;
     fuzz_soundfont_presets) echo 4096 ;;
+    # A few dozen analysis blocks at the lowest rates, a few at the highest.
+    fuzz_sung_notes) echo 16384 ;;
     *) echo 256 ;;
   esac
 }

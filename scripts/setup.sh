@@ -9,7 +9,8 @@ LADOTON_PACKAGES=(
   timgm6mb-soundfont fonts-liberation2 fonts-dejavu-core fontconfig xvfb xauth xdotool
   pulseaudio pulseaudio-utils python3 desktop-file-utils appstream dpkg-dev dbus at-spi2-core
   python3-pyatspi x11-utils x11-xserver-utils openbox wmctrl weston qt6-wayland jackd2
-  libjack-jackd2-dev libxtst-dev clang libclang-rt-14-dev clang-format-14 libsqlite3-dev qt6-l10n-tools qt6-tools-dev)
+  libjack-jackd2-dev libxtst-dev clang libclang-rt-14-dev clang-format-14 libsqlite3-dev qt6-l10n-tools qt6-tools-dev
+  libpulse-dev libaubio-dev)
 
 ladoton_missing_packages() {
   local missing=() p

@@ -19,7 +19,7 @@ struct THistoryRow {
     int responseMs = 0;
     // The trainer's octave index 0-8 (первая октава = 4).
     int octave = 0;
-    // "mouse", "keyboard", "midi" (later "voice").
+    // "mouse", "keyboard", "midi", "voice" (InputName in app/Answer.h).
     QString input;
 
     bool operator==(const THistoryRow&) const = default;

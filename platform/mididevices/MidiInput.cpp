@@ -263,6 +263,17 @@ int NoteOnSemitone(const unsigned char* bytes, std::size_t size)
     return bytes[1] % 12;
 }
 
+bool TSustainPedal::Pressed(const unsigned char* bytes, std::size_t size)
+{
+    constexpr unsigned char kSustain = 64, kDown = 64;
+    if (!bytes || size != 3 || (bytes[0] & 0xF0) != 0xB0 || bytes[1] != kSustain || bytes[2] > 0x7F)
+        return false;
+    unsigned char& last = value_[bytes[0] & 0x0F];
+    const bool pressed = last < kDown && bytes[2] >= kDown;
+    last = bytes[2];
+    return pressed;
+}
+
 TMidiInChoice ParseMidiInChoice(std::optional<std::string_view> value)
 {
     if (!value || value->empty())

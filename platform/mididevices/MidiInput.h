@@ -4,6 +4,7 @@
 // trainer's keys. Ports come through the ALSA sequencer and, while a JACK
 // server runs, through JACK as well.
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -47,6 +48,17 @@ IMidiPorts& SystemMidiPorts();
 // or -1 for every other message (note-off, velocity 0, controllers, system
 // exclusive, running status, anything malformed or cut short).
 int NoteOnSemitone(const unsigned char* bytes, std::size_t size);
+
+// The sustain pedal of one input port going down: controller 64 crossing
+// from below 64 to 64 or above, on any channel. Each channel's pedal starts
+// up; a value repeated or one that stays on its side of 64 is no press.
+class TSustainPedal {
+public:
+    bool Pressed(const unsigned char* bytes, std::size_t size);
+
+private:
+    std::array<unsigned char, 16> value_{};
+};
 
 // Which inputs LADOTON_MIDI_IN asks for.
 enum TMidiInKind : std::uint8_t { mikAuto, mikPort, mikNone };

@@ -428,6 +428,7 @@ TEST_F(AppTest, EveryInputSoundsItsNoteThenReportsOneJudgedAnswerBeforeTheLamp)
         case TInput::Mouse: ClickCentre(form->Controls().noteKeys[std::size_t(answer)]); break;
         case TInput::Keyboard: Type(QString(LetterFor(answer))); break;
         case TInput::Midi: form->MidiKeys()->Note(answer); break;
+        case TInput::Voice: form->Answer(answer, TInput::Voice); break;
         }
         ASSERT_EQ(judged.size(), 1u);
         EXPECT_EQ(judged[0], (TJudgedAnswer{QStringLiteral("notes"), 60 + target, 60 + answer, r.right, r.input, 5}));

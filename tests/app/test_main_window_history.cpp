@@ -76,7 +76,8 @@ protected:
         switch (input) {
         case TInput::Mouse: ClickCentre(form->Controls().noteKeys[std::size_t(answer)]); break;
         case TInput::Keyboard: Type(QString(LetterFor(answer))); break;
-        case TInput::Midi: form->Answer(answer, TInput::Midi); break;
+        case TInput::Midi:
+        case TInput::Voice: form->Answer(answer, input); break;
         }
         return target;
     }

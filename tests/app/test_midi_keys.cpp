@@ -195,6 +195,43 @@ TEST_F(MidiKeysTest, NotesWhileAnotherWindowIsModalPlayNothing)
     EXPECT_EQ(midi->Messages().size(), after) << "nothing was kept for later";
 }
 
+TEST_F(MidiKeysTest, TheSustainPedalReplaysTheIntervalQuestionAndNothingElse)
+{
+    Create();
+    auto pedal = [&](unsigned char value, unsigned char controller = 64) {
+        ASSERT_TRUE(ports.Send("Keys A", {0xB0, controller, value}));
+        Pump();
+    };
+    // Outside a question the pedal does nothing, in either exercise.
+    midi->Clear();
+    pedal(127);
+    pedal(0);
+    SelectExercise(1);
+    pedal(127);
+    pedal(0);
+    EXPECT_TRUE(midi->Messages().empty());
+
+    std::vector<int> question, replays, others;
+    WhenModal([&] {
+        question = NotesPlayed();
+        midi->Clear();
+        pedal(127);  // down: the pair again
+        pedal(100);  // held: nothing
+        pedal(0);
+        pedal(127);  // down again
+        replays = NotesPlayed();
+        midi->Clear();
+        pedal(127, 67);  // the soft pedal, a modulation wheel: ignored
+        pedal(127, 1);
+        others = NotesPlayed();
+        ClickCentre(dialog->Controls().answerButtons[0]);
+    });
+    ClickCentre(form->Controls().startButton);
+    ASSERT_EQ(question.size(), 2u);
+    EXPECT_EQ(replays, (std::vector<int>{question[0], question[1], question[0], question[1]}));
+    EXPECT_TRUE(others.empty());
+}
+
 class SettingsMenuTest : public MidiKeysTest {
 protected:
     QTemporaryDir logs;

@@ -16,11 +16,12 @@ wait_for_lines "$midi" 2
 [ "$(sed -n 1p "$midi")" = 000028C0 ] || fail "first message: $(sed -n 1p "$midi")"
 [ "$(sed -n 2p "$midi")" = "$(note_on 48)" ] || fail "then: $(sed -n 2p "$midi")"
 
-# "Инструмент", the first family, its first instrument: the piano again.
+# "Инструмент" (after "Микрофон"), the first family, its first instrument:
+# the piano again.
 eval "$(xdotool getwindowgeometry --shell "$main")"
 xdotool mousemove --sync $((X + 300)) $((Y + 515)) click 3
 menu=$(wait_for_other_window "$main")
-xdotool key --delay 150 Down Down Down Down Right Right Return
+xdotool key --delay 150 Down Down Down Down Down Right Right Return
 wait_until_unmapped "$menu"
 wait_for_lines "$midi" 3
 [ "$(sed -n 3p "$midi")" = 000000C0 ] || fail "the menu sent $(sed -n 3p "$midi")"

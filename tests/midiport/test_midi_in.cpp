@@ -165,3 +165,32 @@ TEST_F(InboxTest, APortStillSendingWhileTheInboxGoesAwayDoesNoHarm)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SustainPedal, PressedWhenItCrossesToDownOnAnyChannel)
+{
+    struct Step {
+        const char* what;
+        Bytes bytes;
+        bool pressed;
+    } steps[] = {
+        {"down, channel 1", {0xB0, 64, 127}, true},
+        {"still down", {0xB0, 64, 100}, false},
+        {"half up, still 64 or more", {0xB0, 64, 64}, false},
+        {"up", {0xB0, 64, 63}, false},
+        {"down exactly at 64", {0xB0, 64, 64}, true},
+        {"down on channel 16, its own pedal", {0xBF, 64, 127}, true},
+        {"another controller", {0xB0, 65, 127}, false},
+        {"up on channel 1", {0xB0, 64, 0}, false},
+        {"a note-on is no pedal", {0x90, 64, 127}, false},
+        {"cut short", {0xB0, 64}, false},
+        {"a status byte as value", {0xB0, 64, 0x80}, false},
+        {"down again after the bad value", {0xB0, 64, 127}, true},
+    };
+    TSustainPedal pedal;
+    for (const Step& s : steps)
+        EXPECT_EQ(pedal.Pressed(s.bytes.data(), s.bytes.size()), s.pressed) << s.what;
+}
+
+}  // namespace
